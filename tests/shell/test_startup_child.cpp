@@ -27,6 +27,7 @@
 
 #include "platform/files.h"
 #include "platform/resources.h"
+#include "shell/settings/prefs.h"
 #include "tests/shell/shellfixture.h"
 
 namespace {
@@ -369,12 +370,11 @@ void GiveToChildUser(const std::string& path) {
         for (const auto& e : fs::recursive_directory_iterator(path)) (void)::lchown(e.path().c_str(), kNobody, kNobody);
 }
 
-// `onLine` sees each line the run writes, with the run's process id, as it comes.
-Ended RunAsUser(const std::string& root, std::vector<std::string> extra, bool limitFileSize,
-                const std::function<void(pid_t, const char*)>& onLine = {}) {
-    const std::string exe = PrivateProgram(root);
-    for (const char* mine : {"/config", "/bin/Demo Data", "/bin/Intraday1", "/Elsewhere"}) GiveToChildUser(root + mine);
-    if (::geteuid() == 0) (void)::lchown(root.c_str(), kNobody, kNobody);
+// The program started with `args` in a child that runs `inChild` first; what it wrote (standard
+// output and errors through one pipe) comes back, and `onLine` sees each line, with the run's
+// process id, as it comes.
+Ended RunProgram(const std::string& exe, const std::vector<std::string>& args, const std::function<void()>& inChild,
+                 const std::function<void(pid_t, const char*)>& onLine = {}) {
     Ended e;
     int out[2];
     if (pipe(out) != 0) return e;
@@ -384,19 +384,12 @@ Ended RunAsUser(const std::string& root, std::vector<std::string> extra, bool li
         dup2(out[1], 2);
         close(out[0]);
         close(out[1]);
-        ChildEnvironment(root);
-        setenv("TMPDIR", root.c_str(), 1);
-        if (limitFileSize) {  // ulimit -f 0, as a shell sets it: SIGXFSZ is left at its default
-            rlimit none{0, 0};
-            setrlimit(RLIMIT_FSIZE, &none);
-        }
-        if (::geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
-            _exit(126);
+        inChild();
         alarm(120);  // a run that never ends is ended (SIGALRM) rather than holding the suite
-        std::vector<const char*> args{exe.c_str(), "--no-splash", "--answer-alerts", "--ready-notice"};
-        for (const std::string& a : extra) args.push_back(a.c_str());
-        args.push_back(nullptr);
-        execv(exe.c_str(), const_cast<char* const*>(args.data()));
+        std::vector<const char*> argv{exe.c_str()};
+        for (const std::string& a : args) argv.push_back(a.c_str());
+        argv.push_back(nullptr);
+        execv(exe.c_str(), const_cast<char* const*>(argv.data()));
         _exit(127);
     }
     close(out[1]);
@@ -411,6 +404,28 @@ Ended RunAsUser(const std::string& root, std::vector<std::string> extra, bool li
     fclose(f);
     waitpid(pid, &e.status, 0);
     return e;
+}
+
+Ended RunAsUser(const std::string& root, std::vector<std::string> extra, bool limitFileSize,
+                const std::function<void(pid_t, const char*)>& onLine = {}) {
+    const std::string exe = PrivateProgram(root);
+    for (const char* mine : {"/config", "/bin/Demo Data", "/bin/Intraday1", "/Elsewhere"}) GiveToChildUser(root + mine);
+    if (::geteuid() == 0) (void)::lchown(root.c_str(), kNobody, kNobody);
+    std::vector<std::string> args{"--no-splash", "--answer-alerts", "--ready-notice"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return RunProgram(
+        exe, args,
+        [&] {
+            ChildEnvironment(root);
+            setenv("TMPDIR", root.c_str(), 1);
+            if (limitFileSize) {  // ulimit -f 0, as a shell sets it: SIGXFSZ is left at its default
+                rlimit none{0, 0};
+                setrlimit(RLIMIT_FSIZE, &none);
+            }
+            if (::geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
+                _exit(126);
+        },
+        onLine);
 }
 }  // namespace
 
@@ -539,6 +554,38 @@ TEST(FatalStart, ADamagedResourceFileIsToldInAStopAlert) {
         EXPECT_EQ(e.all.find("Sanitizer"), std::string::npos) << e.all;
         fs::remove_all(root);
     }
+}
+
+// A second copy on the same settings that cannot find the first (its runtime folder is another
+// one, so the hand-off socket is not there) says another copy runs with them and what to do,
+// and ends with status 1; the first runs on.
+TEST(SecondLaunch, WithAnotherRuntimeFolderItSaysAnotherCopyUsesTheSettings) {
+    namespace fs = std::filesystem;
+    const std::string root = fs::temp_directory_path() / ("orravel-twice-" + std::to_string(getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root + "/other-runtime");
+    fs::permissions(root, fs::perms::owner_all);
+    fs::permissions(root + "/other-runtime", fs::perms::owner_all);
+    Child first = Launch(root, false);
+    ASSERT_GT(first.pid, 0);
+    char line[64] = {};
+    ASSERT_NE(fgets(line, sizeof line, first.out), nullptr) << "the first copy never reached its main loop";
+    const Ended second = RunProgram(PrivateProgram(root), {"--no-splash", "--answer-alerts", "--ready-notice"}, [&] {
+        ChildEnvironment(root);
+        setenv("XDG_RUNTIME_DIR", (root + "/other-runtime").c_str(), 1);
+    });
+    EXPECT_EQ(kill(first.pid, 0), 0) << "the first copy runs on";
+    kill(first.pid, SIGTERM);
+    ReadRest(first.out);
+    int firstStatus = 0;
+    waitpid(first.pid, &firstStatus, 0);
+    fclose(first.out);
+    EXPECT_EQ(second.alerts, std::string("alert ") + kPrefsHeldText + "\n") << second.all;
+    EXPECT_FALSE(second.ready) << "the second copy went on to its main loop";
+    ASSERT_TRUE(WIFEXITED(second.status)) << "signal " << (WIFSIGNALED(second.status) ? WTERMSIG(second.status) : 0);
+    EXPECT_EQ(WEXITSTATUS(second.status), 1) << second.all;
+    EXPECT_TRUE(WIFEXITED(firstStatus) && WEXITSTATUS(firstStatus) == 0);
+    fs::remove_all(root);
 }
 
 namespace {
