@@ -427,6 +427,26 @@ Ended RunAsUser(const std::string& root, std::vector<std::string> extra, bool li
         },
         onLine);
 }
+
+// A scratch root for a run, `folder` made inside it, only this user allowed in.
+std::string FreshRoot(const std::string& name, const std::string& folder) {
+    namespace fs = std::filesystem;
+    const std::string root = fs::temp_directory_path() / name;
+    fs::remove_all(root);
+    fs::create_directories(root + folder);
+    fs::permissions(root, fs::perms::owner_all);
+    return root;
+}
+
+// A run that ended at start-up, as such a run must end: before its main loop, with status 1 and
+// no crash or sanitizer report on the way out.
+void ExpectEndedAtStart(const Ended& e) {
+    EXPECT_FALSE(e.ready) << "the run went on to its main loop";
+    ASSERT_TRUE(WIFEXITED(e.status)) << "ended by signal " << (WIFSIGNALED(e.status) ? WTERMSIG(e.status) : 0) << "\n"
+                                     << e.all;
+    EXPECT_EQ(WEXITSTATUS(e.status), 1) << e.all;
+    EXPECT_EQ(e.all.find("Sanitizer"), std::string::npos) << e.all;
+}
 }  // namespace
 
 // Start-ups that cannot go on, met as a user meets them: a preferences folder this user may not
@@ -485,12 +505,7 @@ TEST(FatalStart, EachEndsWithItsAlertAndStatusOne) {
         if (size_t at = alert.find('%'); at != std::string::npos) alert.replace(at, 1, root);
         EXPECT_EQ(e.alerts.rfind(alert, 0), 0u) << e.alerts;
         EXPECT_EQ(std::count(e.alerts.begin(), e.alerts.end(), '\n'), 1) << "one alert: " << e.alerts;
-        EXPECT_FALSE(e.ready) << "the run went on to its main loop";
-        ASSERT_TRUE(WIFEXITED(e.status)) << "ended by signal " << (WIFSIGNALED(e.status) ? WTERMSIG(e.status) : 0)
-                                         << "\n"
-                                         << e.all;
-        EXPECT_EQ(WEXITSTATUS(e.status), 1) << e.all;
-        EXPECT_EQ(e.all.find("Sanitizer"), std::string::npos) << e.all;
+        ExpectEndedAtStart(e);
         EXPECT_FALSE(fs::exists(root + "/orravel-instance")) << "the hand-off socket goes with the run";
         fs::permissions(root + "/config", fs::perms::owner_all);  // so that the scratch can go
         for (const auto& f : fs::recursive_directory_iterator(root + "/config"))
@@ -534,10 +549,7 @@ TEST(FatalStart, ADamagedResourceFileIsToldInAStopAlert) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string root =
-            fs::temp_directory_path() / ("orravel-rsrc-" + std::to_string(getpid()) + "-" + std::to_string(&c - cases));
-        fs::remove_all(root);
-        fs::create_directories(root + "/config");
-        fs::permissions(root, fs::perms::owner_all);
+            FreshRoot("orravel-rsrc-" + std::to_string(getpid()) + "-" + std::to_string(&c - cases), "/config");
         const std::string file = root + "/bin/Orravel.rsrc";
         PrivateProgram(root);
         fs::remove(file);  // a link to the build's own: that one stays as it is
@@ -546,12 +558,7 @@ TEST(FatalStart, ADamagedResourceFileIsToldInAStopAlert) {
         EXPECT_EQ(e.alerts, "alert The program cannot start: its resource file \"" + file +
                                 "\" is missing, damaged or cannot be read. Install the program again, then start it.\n")
             << e.all;
-        EXPECT_FALSE(e.ready) << "the run went on to its main loop";
-        ASSERT_TRUE(WIFEXITED(e.status)) << "ended by signal " << (WIFSIGNALED(e.status) ? WTERMSIG(e.status) : 0)
-                                         << "\n"
-                                         << e.all;
-        EXPECT_EQ(WEXITSTATUS(e.status), 1) << e.all;
-        EXPECT_EQ(e.all.find("Sanitizer"), std::string::npos) << e.all;
+        ExpectEndedAtStart(e);
         fs::remove_all(root);
     }
 }
@@ -561,10 +568,7 @@ TEST(FatalStart, ADamagedResourceFileIsToldInAStopAlert) {
 // and ends with status 1; the first runs on.
 TEST(SecondLaunch, WithAnotherRuntimeFolderItSaysAnotherCopyUsesTheSettings) {
     namespace fs = std::filesystem;
-    const std::string root = fs::temp_directory_path() / ("orravel-twice-" + std::to_string(getpid()));
-    fs::remove_all(root);
-    fs::create_directories(root + "/other-runtime");
-    fs::permissions(root, fs::perms::owner_all);
+    const std::string root = FreshRoot("orravel-twice-" + std::to_string(getpid()), "/other-runtime");
     fs::permissions(root + "/other-runtime", fs::perms::owner_all);
     Child first = Launch(root, false);
     ASSERT_GT(first.pid, 0);
@@ -581,9 +585,7 @@ TEST(SecondLaunch, WithAnotherRuntimeFolderItSaysAnotherCopyUsesTheSettings) {
     waitpid(first.pid, &firstStatus, 0);
     fclose(first.out);
     EXPECT_EQ(second.alerts, std::string("alert ") + kPrefsHeldText + "\n") << second.all;
-    EXPECT_FALSE(second.ready) << "the second copy went on to its main loop";
-    ASSERT_TRUE(WIFEXITED(second.status)) << "signal " << (WIFSIGNALED(second.status) ? WTERMSIG(second.status) : 0);
-    EXPECT_EQ(WEXITSTATUS(second.status), 1) << second.all;
+    ExpectEndedAtStart(second);
     EXPECT_TRUE(WIFEXITED(firstStatus) && WEXITSTATUS(firstStatus) == 0);
     fs::remove_all(root);
 }
@@ -644,10 +646,7 @@ TEST(FileSizeLimit, AWritePastItIsToldAsAFullDiskAndLosesNothing) {
 // viewer, which indexes its lines there) leaves none behind when it quits.
 TEST(TemporaryFolder, ARunThatUsedItLeavesNoneBehind) {
     namespace fs = std::filesystem;
-    const std::string root = fs::temp_directory_path() / ("orravel-temp-" + std::to_string(getpid()));
-    fs::remove_all(root);
-    fs::create_directories(root + "/config");
-    fs::permissions(root, fs::perms::owner_all);
+    const std::string root = FreshRoot("orravel-temp-" + std::to_string(getpid()), "/config");
     const std::string report = root + "/Tour Stats";
     FSSpec spec;
     ASSERT_EQ(KWFSSpecFromPath(report, &spec), fnfErr);
