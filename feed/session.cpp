@@ -6,8 +6,10 @@
 //
 //   state          phase        pending  link  what the next step does
 //   Idle           kIdle        0        any   nothing; live when the link is up and accepted
-//   RetryWait      kIdle        0 / 1    down  after a failure: waits for retryAt, then looks the
-//                                              host up again (pending from the first step on)
+//   RetryWait      kIdle        0 / 1    down  after a failure, or a link lost before it held as
+//                                              long as the longest wait: waits for retryAt, then
+//                                              looks the host up again (pending from the first
+//                                              step on)
 //   Connecting     kConnecting  1        down  polls the connect; a refusal tries the next address
 //   AwaitLogon     kAwaitLogon  1        up    reads the logon's answer
 //   LoggingOff     kIdle        0        up    StopAmbrel waits for the log-off's echo
@@ -83,7 +85,8 @@ struct StartState {
     HostAddressList addresses{};
     int count = 0, next = 0;
     uint32_t logonSent = 0;
-    uint32_t retryAt = 0, retryDelay = 0;
+    uint32_t retryAt = 0, retryDelay = 0;  // retryDelay: the longest wait since a link held
+    uint32_t upSince = 0;                  // the tick of the last accepted logon; 0 none since
     bool pending = false;
 };
 StartState gStart;
@@ -113,7 +116,7 @@ void ReadAccount(Str255 account) {
     if (account[0] < 2) return errNoAccount;
     OSErr err = KWGetPassword(account, password);
     if (err || password[0] < 2) {
-        std::memset(password, 0, 256);
+        fdWipe(password, sizeof(Str255));
         return errNoAccount;
     }
     return noErr;
@@ -127,14 +130,35 @@ void StatusLine(WindowRef window, Rect* rect, int16_t item) {
     OffsetRect(rect, 0, 20);
 }
 
+// The next wait: the first, then each twice the one before, up to the last.
+void PostponeRetry() {
+    gStart.retryDelay = gStart.retryDelay ? std::min(gStart.retryDelay * 2, kLastRetryTicks) : kFirstRetryTicks;
+    gStart.retryAt = TickCount() + gStart.retryDelay;
+}
+
 Boolean FailAttempt() {
     KW_ASSERT(gStart.pending);  // a windowless step under way
     fdDisconnect();             // a half-made session is not left behind
     gStart.phase = kIdle;
     gStart.pending = false;
-    gStart.retryDelay = gStart.retryDelay ? std::min(gStart.retryDelay * 2, kLastRetryTicks) : kFirstRetryTicks;
-    gStart.retryAt = TickCount() + gStart.retryDelay;
+    PostponeRetry();
     return false;
+}
+
+// A link lost after an accepted logon. Only one that held at least as long as the longest wait
+// so far (and the first wait at least) shows the server well again: the next attempt goes at
+// once and the waits start over. One lost sooner is a failed attempt, since a server that
+// fails right after each logon would otherwise be dialled again without a pause.
+void LinkEnded() {
+    KW_ASSERT(gStart.upSince != 0 && !fdIsConnected());
+    const uint32_t held = TickCount() - gStart.upSince;
+    gStart.upSince = 0;
+    if (held >= std::max(gStart.retryDelay, kFirstRetryTicks)) {
+        gStart.retryDelay = 0;
+        gStart.retryAt = 0;
+    } else {
+        PostponeRetry();
+    }
 }
 
 // The next address's connect; false when none is left.
@@ -155,7 +179,7 @@ bool ConnectNext() {
     SetPString(word, "kwave");
     g.feedResult = fdRequestLogon(kLogonId, account, password, word, 4, 1);
     const bool longPassword = password[0] > kLogonFieldWidth;
-    std::memset(password, 0, sizeof password);
+    fdWipe(password, sizeof password);
     // A field the message has no room for is the settings' fault, not the network's.
     if (g.feedResult == kFeedBadField)
         return account[0] > kLogonFieldWidth ? errAccountTooLong : longPassword ? errPasswordTooLong : errLogonNotSent;
@@ -330,7 +354,7 @@ void EndLiveDisplay(KWWindowRec* main) {
 [[nodiscard]] OSErr Accepted(WindowRef window) {
     KW_ASSERT(gStart.phase == kAwaitLogon);  // the logon's answer read
     g.oddResponses = 0;
-    gStart.retryDelay = 0;
+    gStart.upSince = std::max<uint32_t>(TickCount(), 1);  // the waits start over only once the link held
     gStart.retryAt = 0;
     gStart.phase = kIdle;
     gStart.pending = false;
@@ -358,7 +382,7 @@ bool Cancelled() { return gListServices.progressEvent && gListServices.progressE
     KW_ASSERT(window && !fdIsConnected());  // no live link to start over
     Str255 account, password;
     OSErr err = ReadCredentials(account, password);
-    std::memset(password, 0, sizeof password);
+    fdWipe(password, sizeof password);
     if (err) return err;
     if (window) {
         Str255 title;
@@ -396,10 +420,11 @@ bool Cancelled() { return gListServices.progressEvent && gListServices.progressE
     KW_ASSERT(!gRefusalShown && (gStart.pending || !fdIsConnected()));  // a start under way, or none live
     gStart.pending = true;
     if (gStart.phase == kIdle) {
+        if (gStart.upSince) LinkEnded();
         if (gStart.retryAt && int32_t(TickCount() - gStart.retryAt) < 0) return noErr;  // still waiting
         Str255 account, password;
         OSErr err = ReadCredentials(account, password);
-        std::memset(password, 0, sizeof password);
+        fdWipe(password, sizeof password);
         if (err) return FailAttempt(), err;
         gStart.count = fdDNSLookup(gStart.addresses);
         gStart.next = 0;

@@ -195,6 +195,11 @@ void DropConnecting() {
 
 void fdFailRingAllocationAt(int n) { gFailAllocationAt = n; }
 
+void fdWipe(void* buffer, size_t size) {
+    volatile uint8_t* p = static_cast<uint8_t*>(buffer);
+    for (size_t i = 0; i < size; ++i) p[i] = 0;
+}
+
 int32_t fdStartup() {
     KW_ASSERT(InAState());
     if (g.otEndpoint) CloseLink();
@@ -304,6 +309,7 @@ int32_t fdRequest(uint32_t requestId, uint16_t type, uint8_t* message, uint16_t 
     int size = fdFrameMessage(framed, message, length);
     if (size == 0) return kFeedTransportFailed;
     int32_t sent = TCPSend(ep, framed, size, kSendWaitMs);
+    fdWipe(framed, size_t(size));  // a logon's copy, account and password in clear, is not left behind
     if (sent == size) return kFeedOK;
     // Part of a message on the stream would misframe everything after it.
     if (sent < -1 || TCPPoll(ep) != kTCPConnected) CloseLink();

@@ -2,6 +2,7 @@
 // the polled receiver into the receive ring, and the keep-alive and dead-link watch.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "feed/wire.h"
@@ -58,6 +59,10 @@ struct FeedTakenReply {
 bool fdTakeResponse(FeedTakenReply* t);
 // The receiver and the link watch; called on every pass of the sequencer and while waiting.
 void fdTickle();
+
+// Clears a buffer that held a secret (a logon's account and password); unlike a memset before
+// the buffer goes out of scope, the compiler never leaves it out.
+void fdWipe(void* buffer, size_t size);
 
 // For tests: make the n-th ring buffer allocation of the next start-ups fail (-1 = never).
 void fdFailRingAllocationAt(int n);

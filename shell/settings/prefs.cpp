@@ -29,6 +29,9 @@ const char kServerFileFailedText[] = "I am unable to create resources necessary 
 const char kPrefsInUseText[] =
     "Our preference file is either in use or damaged and we can not launch without it. Please try "
     "restarting your computer and call support if the problem persists.";
+const char kPrefsHeldText[] =
+    "Another copy of the program is running with these settings. Switch to that copy, or quit it, "
+    "then start the program again.";
 const char kReadOnlyShort[] = "The program cannot keep its settings: its folder in the preferences folder";
 const char kReadOnlyTail[] =
     " is read-only, or you may not change it. Make it writable for you, then start the program again.";
@@ -420,7 +423,7 @@ OSErr SetupPrefs() {
         if (serverRef != kNoResFile) CloseResFile(serverRef);
         // Not in use, nor damaged: a file this user may not change is said to be that.
         if (RefusedReadOnly(prefsSpec)) return permErr;
-        FatalAlert(kPrefsInUseText);
+        FatalAlert(held == fBsyErr ? kPrefsHeldText : kPrefsInUseText);  // fBsyErr: another copy holds it
         return held ? held : OSErr(mapReadErr);
     }
     if (isNew) {

@@ -16,6 +16,7 @@ constexpr int16_t kSectorCount = 500;           // sectors 1..500; 'STR ' 0 is k
 // The fatal start-up texts, shown as they stand.
 extern const char kServerFileFailedText[];
 extern const char kPrefsInUseText[];
+extern const char kPrefsHeldText[];     // another copy of the program holds the preferences file
 extern const char kPrefsDamagedText[];  // said once when a damaged file is set aside
 extern const char kPrefsNotCreatedText[];
 

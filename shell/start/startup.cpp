@@ -15,7 +15,9 @@
 #include "foundation/moneytext.h"
 #include "charts/studytables.h"
 #include "feed/services.h"
+#include "platform/macroman.h"
 #include "platform/messagebox.h"
+#include "platform/pstring.h"
 #include "platform/files.h"
 #include "shell/menus/filecommands.h"
 #include "shell/menus/handlers.h"
@@ -312,12 +314,26 @@ void ReportFilesLeftOpen(const std::map<int, std::string>& before) {
 }
 }  // namespace
 
+namespace {
+// The application's resource file cannot be read: said in a stop alert whose words are the
+// program's own, since the texts it would take them from are in that file.
+void ApplicationFileFailed(const std::string& appFile) {
+    const char* tail = " is missing, damaged or cannot be read. Install the program again, then start it.";
+    std::string text = "The program cannot start: its resource file \"" + Utf8ToMacRoman(appFile) + "\"" + tail;
+    if (text.size() > 255) text = std::string("The program cannot start: its resource file Orravel.rsrc") + tail;
+    Str255 s;
+    SetPString(s, text.c_str());
+    KWStopAlertBox(s);
+}
+}  // namespace
+
 int KWRunSession(const std::string& appFile, const KWLaunchOptions& options) {
     g.prefsTab = 1;
     g.mainWindow = nullptr;
     int16_t app = KWOpenResForkFile(appFile, fsRdPerm);
     if (app == kNoResFile) {
         std::fprintf(stderr, "orravel: cannot open %s\n", appFile.c_str());
+        ApplicationFileFailed(appFile);
         return 1;
     }
     int exitStatus = 0;

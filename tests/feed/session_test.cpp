@@ -189,6 +189,54 @@ TEST_F(Session, SilenceAfterTheLogonGivesUpAfter1200Ticks) {
     EXPECT_FALSE(g.feedConnected);
 }
 
+// A link lost soon after its logon is a failed attempt: the next waits 2 s, then 4 s, as after a
+// refused connect. Only a link that held as long as the longest wait so far starts the waits over
+// and is dialled again at once.
+TEST_F(Session, ALinkLostSoonAfterItsLogonWaitsAndOneThatHeldIsDialledAtOnce) {
+    auto logOn = [&] {
+        accepted = false;
+        bool answered = false;
+        return Run(400, [&] {
+            AcceptOnce();
+            if (accepted && !answered && g.feedConnected &&
+                peer.Read(2 + kLogonLength).size() == size_t(2 + kLogonLength)) {
+                peer.Write(Framed(kFeedLogon, kLogonId));
+                answered = true;
+            }
+        });
+    };
+    auto dropAfter = [&](uint32_t ticks) {
+        gClock += ticks;
+        peer.Close();
+        for (int i = 0; i < 200 && g.feedConnected; ++i) {
+            fdTickle();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_FALSE(g.feedConnected) << "the client saw the close";
+    };
+    auto dialled = [&] {
+        pollfd p{peer.listener, POLLIN, 0};
+        return poll(&p, 1, 50) > 0;
+    };
+    struct Case {
+        uint32_t held, wait;  // ticks the link held; the wait before the next connect
+    };
+    const Case cases[] = {{10, 120}, {10, 240}, {239, 480}, {480, 0}, {10, 120}};
+    ASSERT_EQ(logOn(), noErr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "held " << c.held << ", wait " << c.wait);
+        dropAfter(c.held);
+        if (c.wait > 0) {
+            EXPECT_EQ(InitializeAmbrel(nullptr, nullptr), noErr);
+            gClock += c.wait - 1;
+            EXPECT_EQ(InitializeAmbrel(nullptr, nullptr), noErr);
+            EXPECT_FALSE(dialled()) << "dialled before the wait was over";
+            gClock += 1;
+        }
+        ASSERT_EQ(logOn(), noErr);
+    }
+}
+
 TEST_F(Session, ARefusedLogonShowsItsTextAndGives1062) {
     bool answered = false;
     OSErr r = Run(400, [&] {
@@ -208,6 +256,7 @@ TEST_F(Session, ARefusedLogonShowsItsTextAndGives1062) {
 
 TEST_F(Session, OnTheWeekendTheTradingDayIsFridayAndSaturdaySubscribesNothing) {
     for (int16_t day : {int16_t(7005), int16_t(7006)}) {
+        ForgetSessionStart();  // each day a session of its own, not a reconnect of the one before
         fdShutdown();
         ASSERT_EQ(fdStartup(), kFeedOK);
         g.today = day;

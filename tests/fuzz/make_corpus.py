@@ -361,3 +361,14 @@ names = fork([(b"STR ", i, b"Definition", 0, bytes([len(t)]) + t)
 side = appledouble([(9, b"pref" + b"KSWV" + bytes(24)), (2, names)])
 side += bytes(-len(side) % 64)
 write(sc, "four_names", bytes([len(side) // 64, 1, 0]) + side + b"Energy".ljust(64, b"\0"))
+
+# A Trade List window's trades: twelve slice lengths, then each trade record ('trdu' 128 ..):
+# quantity, side (1 long, 2 short), entry day and price, exit price and day, the third price
+# and the 4-byte link. A short record, one without a side and one with a price that is no number.
+tl = os.path.join(here, "corpus", "fuzz_tradelist")
+def trade(quantity, side, entry_day, entry, exit_, exit_day, third=0.0):
+    return struct.pack(">ihhddhd", quantity, side, entry_day, entry, exit_, exit_day, third) + bytes(4)
+trades = [trade(100, 1, 7990, 10.0, 12.5, 7995), trade(50, 2, 7996, 20.0, 21.0, 7998),
+          trade(10, 3, 7998, 5.0, 4.0, 7999), trade(200, 1, 7999, 9.0, float("nan"), 8000)]
+write(tl, "four_trades", bytes([38] * 4 + [0] * 8) + b"".join(trades))
+write(tl, "short_and_gap", bytes([38, 0, 20, 60] + [0] * 8) + trades[0] + trades[1][:20] + trades[3] + bytes(22))

@@ -150,14 +150,15 @@ inline std::vector<Stage> ServerStages() {
 
 // Live > Start Live Quotes, its questions answered as a user does (the password typed when
 // the run has none, Resume for the day's interrupted store), until the list is live. The
-// questions of the update asked are counted.
+// questions of the update asked are counted. Against a server that drops the link, `linkStays`
+// false waits for the live list alone.
 inline int gUpdateQuestions = 0;
-inline std::vector<Stage> StartStages() {
+inline std::vector<Stage> StartStages(bool linkStays = true) {
     auto answered = std::make_shared<WindowRef>(nullptr);  // the question answered, until it goes
     return {
         {"Live > Start Live Quotes", [] { return Choose("Live", "Start Live Quotes"); }},
         {"the live list",
-         [answered] {
+         [answered, linkStays] {
              WindowRef d = FrontWindow();
              if (DialogUp() && d != *answered) {
                  if (DialogInFront("Password")) {
@@ -170,7 +171,7 @@ inline std::vector<Stage> StartStages() {
                      *answered = d;
                  }
              }
-             return g.quoteMonitorOn == 1 && g.feedConnected && !DialogUp();
+             return g.quoteMonitorOn == 1 && (g.feedConnected || !linkStays) && !DialogUp();
          },
          30000},
     };

@@ -7,10 +7,19 @@
 
 #include <cstdio>
 #include <ctime>
+#include <fcntl.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <random>
 
 #include "feed/session.h"
 #include "platform/timezone.h"
+#include "platform/credentials.h"
+#include "platform/pstring.h"
 #include "tests/shell/live_run.h"
+#include "tests/shell/memscan.h"
 #include "ui/windows.h"
 
 using namespace liverun;
@@ -41,6 +50,16 @@ struct LiveSessionRun : SessionRun {
                     QPoint(60, 16 + (row - MainListBlock()->topRow) * pitch + pitch / 2 + 1));
     }
 };
+
+// The logons a simulator's record shows it accepted: its answers of the logon's type, a header alone.
+int AcceptedLogons(const std::string& record) {
+    int n = 0;
+    std::ifstream in(record);
+    for (std::string line; std::getline(in, line);)
+        n += line.size() == 2 * kFeedHeaderSize && std::stoi(line.substr(0, 2), nullptr, 16) == (kFeedLogon & 255) &&
+             std::stoi(line.substr(2, 2), nullptr, 16) == kFeedLogon >> 8;
+    return n;
+}
 }  // namespace
 
 // Start Live Quotes from the main list, and from a chart: the window the command was chosen in
@@ -152,6 +171,116 @@ TEST_F(LiveSessionRun, StopLiveQuotesServesTheWindowsWhileTheServerHoldsItsLogOf
     EXPECT_GT(waitingBeats, 100) << "the loop stood still while the stop waited";
     EXPECT_LT(longestGapMs, 250.0) << "the loop stood still while the stop waited";
     EXPECT_TRUE(alerts.empty()) << alerts.front();
+}
+
+// A server whose stream is garbled soon after every logon is not dialled again without a pause:
+// the links it drops within moments count as failed attempts, so 25 s after the start hold
+// about as many logons as the waits of 2, 4 and 8 s allow (the other faults give about 4).
+TEST_F(LiveSessionRun, AServerThatFailsRightAfterEachLogonIsRedialledAfterGrowingWaits) {
+    const std::string record = home.root + "/sent.hex";
+    StartServer({"--fault", "garble-after-logon", "--record", record});
+    std::vector<Stage> stages = ServerStages();
+    for (const Stage& s : StartStages(false)) stages.push_back(s);
+    Clock::time_point live;
+    stages.push_back({"the start", [&] {
+                          live = Clock::now();
+                          return true;
+                      }});
+    stages.push_back({"25 s of the session", [&] { return Clock::now() - live >= std::chrono::seconds(25); }, 40000});
+    EXPECT_EQ(RunStages(appFolder + "/Orravel.rsrc", stages), 0);
+    sim.reset();  // its record is whole once it has stopped
+    const int logons = AcceptedLogons(record);
+    EXPECT_GE(logons, 3) << "the fault dropped the link and the session dialled again";
+    EXPECT_LE(logons, 5) << "logons accepted in the 25 s after the start";
+}
+
+namespace {
+// A password made for this run, kept masked: this process holds it in clear only where the
+// program does (and for the moment the test hands it over).
+memscan::Masked RunPassword() {
+    memscan::Masked m;
+    std::random_device random;
+    const char* letters = "abcdefghjkmnpqrstuvwxyzACDEFGHJKLMNPQRTUVWXY34679";
+    for (int i = 0; i < 12; ++i) m.bytes.push_back(uint8_t(letters[random() % 49] ^ m.mask));
+    return m;
+}
+template <class Use>
+void InClear(const memscan::Masked& m, Use use) {
+    Str255 text{};
+    text[0] = uint8_t(m.bytes.size());
+    for (size_t i = 0; i < m.bytes.size(); ++i) text[1 + i] = m.At(i);
+    use(text);
+    explicit_bzero(text, sizeof text);
+}
+// The logon message's account field: the account, padded with spaces to 16 bytes.
+memscan::Masked AccountField() {
+    memscan::Masked m;
+    std::string field = simaccount::kAccount;
+    field.resize(16, ' ');
+    for (char c : field) m.bytes.push_back(uint8_t(uint8_t(c) ^ m.mask));
+    return m;
+}
+}  // namespace
+
+// The logon message (the account and password in clear) is not left in the program's memory
+// once sent: after a logon the server refused, and after a reconnect, what a core dump of the
+// program would hold has no copy of the password nor of the message's account field.
+TEST_F(LiveSessionRun, NoCopyOfTheLogonIsLeftAfterARefusalOrAReconnect) {
+    const memscan::Masked password = RunPassword(), field = AccountField();
+    StartServer();  // the suites' own password: the run's is refused
+    std::unique_ptr<feedtest::Simulator> second;
+    const std::string record = home.root + "/sent.hex";
+    std::string refusedAt, reconnectedAt;
+    int refused[2] = {-1, -1}, reconnected[2] = {-1, -1};
+    std::vector<Stage> stages = ServerStages();
+    auto add = [&](std::vector<Stage> more) { stages.insert(stages.end(), more.begin(), more.end()); };
+    add({{"the run's password kept",
+          [&] {
+              Str255 account;
+              SetPString(account, simaccount::kAccount);
+              bool kept = false;
+              InClear(password, [&](const uint8_t* p) { kept = KWSetPassword(account, p) == noErr; });
+              EXPECT_TRUE(kept);
+              return true;
+          }},
+         {"Live > Start Live Quotes", [] { return Choose("Live", "Start Live Quotes"); }},
+         {"the refusal",
+          [&] {
+              if (alerts.empty() || DialogUp() || g.progressWindowOpen) return false;
+              refused[0] = memscan::Copies(password, &refusedAt);
+              refused[1] = memscan::Copies(field, &refusedAt);
+              return true;
+          }},
+         {"a server that takes the run's password and drops each link", [&] {
+              const std::string file = home.root + "/run-password";
+              InClear(password, [&](const uint8_t* p) {
+                  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+                  EXPECT_EQ(::write(fd, p + 1, p[0]), ssize_t(p[0]));
+                  EXPECT_EQ(::write(fd, "\n", 1), 1);
+                  ::close(fd);
+              });
+              second = std::make_unique<feedtest::Simulator>(
+                  std::vector<std::string>{"--account", simaccount::kAccount, "--password-file", file, "--port", "0",
+                                           "--record", record, "--fault", "close-mid"});
+              EXPECT_NE(second->port, 0);
+              fdSetSessionPort(second->port);
+              return true;
+          }}});
+    add(StartStages(false));
+    add({{"a reconnect's logon", [&] {
+              if (AcceptedLogons(record) < 2) return false;
+              reconnected[0] = memscan::Copies(password, &reconnectedAt);
+              reconnected[1] = memscan::Copies(field, &reconnectedAt);
+              return true;
+          }}});
+    EXPECT_EQ(RunStages(appFolder + "/Orravel.rsrc", stages), 0);
+    ASSERT_FALSE(alerts.empty());
+    EXPECT_NE(alerts[0].find("password"), std::string::npos) << alerts[0];
+    EXPECT_EQ(refused[0], 0) << "copies of the password after the refusal" << refusedAt;
+    EXPECT_EQ(refused[1], 0) << "copies of the logon after the refusal" << refusedAt;
+    EXPECT_EQ(reconnected[0], 0) << "copies of the password after the reconnect" << reconnectedAt;
+    EXPECT_EQ(reconnected[1], 0) << "copies of the logon after the reconnect" << reconnectedAt;
+    second.reset();
 }
 
 namespace {

@@ -263,7 +263,7 @@ TEST_F(PrefsStart, DamagedFileIsSetAsideHeldFileEndsWithTheAlert) {
     exits = 0;
     EXPECT_NE(Start(), 0);
     ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0], kPrefsInUseText);
+    EXPECT_EQ(alerts[0], kPrefsHeldText);
     EXPECT_EQ(exits, 1);
     EXPECT_EQ(g.prefsResFile, -1);
     KWReleaseFile(&hold);

@@ -20,12 +20,14 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include "platform/appevents.h"
 
 #include "platform/files.h"
 #include "platform/resources.h"
+#include "shell/settings/prefs.h"
 #include "tests/shell/shellfixture.h"
 
 namespace {
@@ -368,12 +370,11 @@ void GiveToChildUser(const std::string& path) {
         for (const auto& e : fs::recursive_directory_iterator(path)) (void)::lchown(e.path().c_str(), kNobody, kNobody);
 }
 
-// `onLine` sees each line the run writes, with the run's process id, as it comes.
-Ended RunAsUser(const std::string& root, std::vector<std::string> extra, bool limitFileSize,
-                const std::function<void(pid_t, const char*)>& onLine = {}) {
-    const std::string exe = PrivateProgram(root);
-    for (const char* mine : {"/config", "/bin/Demo Data", "/bin/Intraday1", "/Elsewhere"}) GiveToChildUser(root + mine);
-    if (::geteuid() == 0) (void)::lchown(root.c_str(), kNobody, kNobody);
+// The program started with `args` in a child that runs `inChild` first; what it wrote (standard
+// output and errors through one pipe) comes back, and `onLine` sees each line, with the run's
+// process id, as it comes.
+Ended RunProgram(const std::string& exe, const std::vector<std::string>& args, const std::function<void()>& inChild,
+                 const std::function<void(pid_t, const char*)>& onLine = {}) {
     Ended e;
     int out[2];
     if (pipe(out) != 0) return e;
@@ -383,19 +384,12 @@ Ended RunAsUser(const std::string& root, std::vector<std::string> extra, bool li
         dup2(out[1], 2);
         close(out[0]);
         close(out[1]);
-        ChildEnvironment(root);
-        setenv("TMPDIR", root.c_str(), 1);
-        if (limitFileSize) {  // ulimit -f 0, as a shell sets it: SIGXFSZ is left at its default
-            rlimit none{0, 0};
-            setrlimit(RLIMIT_FSIZE, &none);
-        }
-        if (::geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
-            _exit(126);
+        inChild();
         alarm(120);  // a run that never ends is ended (SIGALRM) rather than holding the suite
-        std::vector<const char*> args{exe.c_str(), "--no-splash", "--answer-alerts", "--ready-notice"};
-        for (const std::string& a : extra) args.push_back(a.c_str());
-        args.push_back(nullptr);
-        execv(exe.c_str(), const_cast<char* const*>(args.data()));
+        std::vector<const char*> argv{exe.c_str()};
+        for (const std::string& a : args) argv.push_back(a.c_str());
+        argv.push_back(nullptr);
+        execv(exe.c_str(), const_cast<char* const*>(argv.data()));
         _exit(127);
     }
     close(out[1]);
@@ -410,6 +404,48 @@ Ended RunAsUser(const std::string& root, std::vector<std::string> extra, bool li
     fclose(f);
     waitpid(pid, &e.status, 0);
     return e;
+}
+
+Ended RunAsUser(const std::string& root, std::vector<std::string> extra, bool limitFileSize,
+                const std::function<void(pid_t, const char*)>& onLine = {}) {
+    const std::string exe = PrivateProgram(root);
+    for (const char* mine : {"/config", "/bin/Demo Data", "/bin/Intraday1", "/Elsewhere"}) GiveToChildUser(root + mine);
+    if (::geteuid() == 0) (void)::lchown(root.c_str(), kNobody, kNobody);
+    std::vector<std::string> args{"--no-splash", "--answer-alerts", "--ready-notice"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return RunProgram(
+        exe, args,
+        [&] {
+            ChildEnvironment(root);
+            setenv("TMPDIR", root.c_str(), 1);
+            if (limitFileSize) {  // ulimit -f 0, as a shell sets it: SIGXFSZ is left at its default
+                rlimit none{0, 0};
+                setrlimit(RLIMIT_FSIZE, &none);
+            }
+            if (::geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
+                _exit(126);
+        },
+        onLine);
+}
+
+// A scratch root for a run, `folder` made inside it, only this user allowed in.
+std::string FreshRoot(const std::string& name, const std::string& folder) {
+    namespace fs = std::filesystem;
+    const std::string root = fs::temp_directory_path() / name;
+    fs::remove_all(root);
+    fs::create_directories(root + folder);
+    fs::permissions(root, fs::perms::owner_all);
+    return root;
+}
+
+// A run that ended at start-up, as such a run must end: before its main loop, with status 1 and
+// no crash or sanitizer report on the way out.
+void ExpectEndedAtStart(const Ended& e) {
+    EXPECT_FALSE(e.ready) << "the run went on to its main loop";
+    ASSERT_TRUE(WIFEXITED(e.status)) << "ended by signal " << (WIFSIGNALED(e.status) ? WTERMSIG(e.status) : 0) << "\n"
+                                     << e.all;
+    EXPECT_EQ(WEXITSTATUS(e.status), 1) << e.all;
+    EXPECT_EQ(e.all.find("Sanitizer"), std::string::npos) << e.all;
 }
 }  // namespace
 
@@ -469,18 +505,89 @@ TEST(FatalStart, EachEndsWithItsAlertAndStatusOne) {
         if (size_t at = alert.find('%'); at != std::string::npos) alert.replace(at, 1, root);
         EXPECT_EQ(e.alerts.rfind(alert, 0), 0u) << e.alerts;
         EXPECT_EQ(std::count(e.alerts.begin(), e.alerts.end(), '\n'), 1) << "one alert: " << e.alerts;
-        EXPECT_FALSE(e.ready) << "the run went on to its main loop";
-        ASSERT_TRUE(WIFEXITED(e.status)) << "ended by signal " << (WIFSIGNALED(e.status) ? WTERMSIG(e.status) : 0)
-                                         << "\n"
-                                         << e.all;
-        EXPECT_EQ(WEXITSTATUS(e.status), 1) << e.all;
-        EXPECT_EQ(e.all.find("Sanitizer"), std::string::npos) << e.all;
+        ExpectEndedAtStart(e);
         EXPECT_FALSE(fs::exists(root + "/orravel-instance")) << "the hand-off socket goes with the run";
         fs::permissions(root + "/config", fs::perms::owner_all);  // so that the scratch can go
         for (const auto& f : fs::recursive_directory_iterator(root + "/config"))
             if (!fs::is_symlink(f)) fs::permissions(f.path(), fs::perms::owner_all, fs::perm_options::add);
         fs::remove_all(root);
     }
+}
+
+// The application's resource file damaged as a disk or a careless copy leaves it: its words
+// are the program's own (the file they would come from is what failed), in a stop alert; no
+// crash, and status 1.
+TEST(FatalStart, ADamagedResourceFileIsToldInAStopAlert) {
+    namespace fs = std::filesystem;
+    const std::string original = BuildDir() + "/bin/Orravel.rsrc";
+    const auto size = fs::file_size(original);
+    auto bytes = [&](size_t n) {
+        std::ifstream in(original, std::ios::binary);
+        std::string b(n, '\0');
+        in.read(b.data(), std::streamsize(n));
+        return b;
+    };
+    auto write = [](const std::string& path, const std::string& b) { std::ofstream(path, std::ios::binary) << b; };
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& file)> damage;
+    };
+    const Case cases[] = {
+        {"cut", [&](const std::string& f) { write(f, bytes(size / 2)); }},
+        {"zero length", [&](const std::string& f) { write(f, ""); }},
+        {"random bytes",
+         [&](const std::string& f) {
+             std::string b(size, '\0');
+             uint32_t x = 2024;
+             for (char& c : b) c = char((x = x * 1664525u + 1013904223u) >> 24);
+             write(f, b);
+         }},
+        {"a FIFO", [](const std::string& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); }},
+        {"a folder", [](const std::string& f) { fs::create_directory(f); }},
+        {"a symlink loop", [](const std::string& f) { fs::create_symlink(f, f); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string root =
+            FreshRoot("orravel-rsrc-" + std::to_string(getpid()) + "-" + std::to_string(&c - cases), "/config");
+        const std::string file = root + "/bin/Orravel.rsrc";
+        PrivateProgram(root);
+        fs::remove(file);  // a link to the build's own: that one stays as it is
+        c.damage(file);
+        const Ended e = RunAsUser(root, {}, false);
+        EXPECT_EQ(e.alerts, "alert The program cannot start: its resource file \"" + file +
+                                "\" is missing, damaged or cannot be read. Install the program again, then start it.\n")
+            << e.all;
+        ExpectEndedAtStart(e);
+        fs::remove_all(root);
+    }
+}
+
+// A second copy on the same settings that cannot find the first (its runtime folder is another
+// one, so the hand-off socket is not there) says another copy runs with them and what to do,
+// and ends with status 1; the first runs on.
+TEST(SecondLaunch, WithAnotherRuntimeFolderItSaysAnotherCopyUsesTheSettings) {
+    namespace fs = std::filesystem;
+    const std::string root = FreshRoot("orravel-twice-" + std::to_string(getpid()), "/other-runtime");
+    fs::permissions(root + "/other-runtime", fs::perms::owner_all);
+    Child first = Launch(root, false);
+    ASSERT_GT(first.pid, 0);
+    char line[64] = {};
+    ASSERT_NE(fgets(line, sizeof line, first.out), nullptr) << "the first copy never reached its main loop";
+    const Ended second = RunProgram(PrivateProgram(root), {"--no-splash", "--answer-alerts", "--ready-notice"}, [&] {
+        ChildEnvironment(root);
+        setenv("XDG_RUNTIME_DIR", (root + "/other-runtime").c_str(), 1);
+    });
+    EXPECT_EQ(kill(first.pid, 0), 0) << "the first copy runs on";
+    kill(first.pid, SIGTERM);
+    ReadRest(first.out);
+    int firstStatus = 0;
+    waitpid(first.pid, &firstStatus, 0);
+    fclose(first.out);
+    EXPECT_EQ(second.alerts, std::string("alert ") + kPrefsHeldText + "\n") << second.all;
+    ExpectEndedAtStart(second);
+    EXPECT_TRUE(WIFEXITED(firstStatus) && WEXITSTATUS(firstStatus) == 0);
+    fs::remove_all(root);
 }
 
 namespace {
@@ -539,10 +646,7 @@ TEST(FileSizeLimit, AWritePastItIsToldAsAFullDiskAndLosesNothing) {
 // viewer, which indexes its lines there) leaves none behind when it quits.
 TEST(TemporaryFolder, ARunThatUsedItLeavesNoneBehind) {
     namespace fs = std::filesystem;
-    const std::string root = fs::temp_directory_path() / ("orravel-temp-" + std::to_string(getpid()));
-    fs::remove_all(root);
-    fs::create_directories(root + "/config");
-    fs::permissions(root, fs::perms::owner_all);
+    const std::string root = FreshRoot("orravel-temp-" + std::to_string(getpid()), "/config");
     const std::string report = root + "/Tour Stats";
     FSSpec spec;
     ASSERT_EQ(KWFSSpecFromPath(report, &spec), fnfErr);

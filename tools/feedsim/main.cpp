@@ -21,7 +21,8 @@ void Usage() {
                  "       [--tick-rate N] [--seed N] [--record FILE] [--message TEXT] [--once] [--date YYYY-MM-DD]\n"
                  "       [--any-hours]\n"
                  "       [--fault close-mid|bad-length|odd-types|no-echo|slow|silent|short-history|news-length|\n"
-                 "                short-pulse|all-days|days-backwards|late-logoff]... [--delay MS]\n"
+                 "                short-pulse|all-days|days-backwards|late-logoff|garble-after-logon]...\n"
+                 "       [--delay MS]\n"
                  "  --account  the account the program logs on with: K and five digits, as Live > Server\n"
                  "             Settings takes it (default %s)\n"
                  "  --port     default $ORRAVEL_FEED_PORT, else %u: the port the program dials\n"
@@ -37,7 +38,8 @@ void Usage() {
                  "  over is answered with the minutes and the daily bar it was traded as.\n"
                  "  A one-minute request for N days is answered with the day N trading days back (0: today);\n"
                  "  the faults all-days and days-backwards answer it with every day from that one to today;\n"
-                 "  late-logoff answers the log-off after --delay ms (slow: every request).\n",
+                 "  late-logoff answers the log-off after --delay ms (slow: every request);\n"
+                 "  garble-after-logon puts 200 random bytes into one chunk sent in five after the logon.\n",
                  kDefaultAccount, unsigned(kFeedServerPort));
 }
 
@@ -54,6 +56,7 @@ bool SetFault(SimOptions& o, const std::string& f) {
     else if (f == "all-days") o.allDays = true;
     else if (f == "days-backwards") o.daysBackwards = true;
     else if (f == "late-logoff") o.lateLogoff = true;
+    else if (f == "garble-after-logon") o.garbleAfterLogon = true;
     else return false;
     return true;
 }

@@ -88,6 +88,8 @@ class Session {
     bool closeAfterFlush_ = false;
     bool faultArmed_ = true;  // close-mid and bad-length fire on the first answer after logon
     bool answering_ = false;  // inside the answer to a request other than logon or keep-alive
+    // garble-after-logon: what is queued from here on may be garbled (none before the logon)
+    size_t garbleFrom_ = SIZE_MAX;
     std::vector<Subscription> subs_;
     size_t nextSub_ = 0;
     uint32_t tickMinute_ = 9 * 60 + 30;
@@ -133,6 +135,7 @@ class Session {
     void PushRunningHeadline();
     void AnswerBackground(const FeedRequest& r);
     void PushTicks(int n);
+    void Garble();
     bool Flush();
 };
 
@@ -561,6 +564,7 @@ void Session::Handle(const uint8_t* msg, int length) {
             }
             Send(kFeedLogon, id, out, kFeedHeaderSize);
             loggedOn_ = true;
+            if (o_.garbleAfterLogon) garbleFrom_ = out_.size();  // the logon's answer goes whole
             if (o_.oddTypes) {
                 for (uint16_t type : {uint16_t(23), uint16_t(31), uint16_t(99), uint16_t(32), uint16_t(5)})
                     Send(type, 0, out, 12);
@@ -615,7 +619,20 @@ void Session::Handle(const uint8_t* msg, int length) {
     answering_ = false;
 }
 
+// One chunk in five of what is queued after the logon gets 200 random bytes at a random place.
+void Session::Garble() {
+    const size_t from = std::max(garbleFrom_, outSent_);
+    if (from >= out_.size()) return;
+    garbleFrom_ = out_.size();
+    if (Random() % 5 != 0) return;
+    std::vector<uint8_t> noise(200);
+    for (uint8_t& b : noise) b = uint8_t(Random());
+    out_.insert(out_.begin() + long(from + Random() % (out_.size() - from + 1)), noise.begin(), noise.end());
+    garbleFrom_ = out_.size();
+}
+
 bool Session::Flush() {
+    if (garbleFrom_ != SIZE_MAX) Garble();
     while (outSent_ < out_.size()) {
         ssize_t r = send(fd_, out_.data() + outSent_, out_.size() - outSent_, MSG_DONTWAIT | MSG_NOSIGNAL);
         if (r > 0) {
@@ -626,9 +643,11 @@ bool Session::Flush() {
         return false;
     }
     if (outSent_ == out_.size()) {
+        if (garbleFrom_ != SIZE_MAX) garbleFrom_ = 0;
         out_.clear();
         outSent_ = 0;
     } else if (outSent_ > (1u << 20)) {
+        if (garbleFrom_ != SIZE_MAX) garbleFrom_ -= std::min(garbleFrom_, outSent_);
         out_.erase(out_.begin(), out_.begin() + long(outSent_));
         outSent_ = 0;
     }

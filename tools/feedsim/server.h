@@ -35,6 +35,8 @@ struct SimOptions {
                                  // it asks to today, so that the next requests get days twice
     bool daysBackwards = false;  // as allDays, newest day first
     bool lateLogoff = false;     // the log-off is answered after --delay ms
+    // 200 random bytes put into one chunk in five sent after the logon
+    bool garbleAfterLogon = false;
 };
 
 // Returns the process exit status.
