@@ -27,6 +27,29 @@
 #include "platform/pstring.h"
 #include "records/resourceids.h"
 
+bool HoldsMinute(const BarRecord& r) {
+    return r.date > 0 && r.openInterest >= 0 && r.openInterest < 1440 && std::isfinite(r.high) &&
+           std::isfinite(r.low) && std::isfinite(r.close) && std::isfinite(r.open) && std::isfinite(r.volume);
+}
+
+std::vector<BarRecord> HeldMinutes(std::vector<BarRecord> records) {
+    if (records.size() > size_t(kSlotRecords)) records.resize(size_t(kSlotRecords));
+    records.erase(std::remove_if(records.begin(), records.end(), [](const BarRecord& x) { return !HoldsMinute(x); }),
+                  records.end());
+    auto before = [](const BarRecord& a, const BarRecord& b) {
+        return a.date != b.date ? a.date < b.date : a.openInterest < b.openInterest;
+    };
+    std::stable_sort(records.begin(), records.end(), before);
+    // Of a minute held twice, the record later in the slot stays: it was written last.
+    size_t kept = 0;
+    for (size_t i = 0; i < records.size(); ++i) {
+        if (kept > 0 && !before(records[kept - 1], records[i])) records[kept - 1] = records[i];
+        else records[kept++] = records[i];
+    }
+    records.resize(kept);
+    return records;
+}
+
 namespace {
 constexpr int16_t kNewStoreItem = 5, kRebuildStoreItem = 6;  // of kStartTextList
 constexpr int16_t kTempStoreNameItem = 17;                   // of kAppNamesList
@@ -60,11 +83,16 @@ void LoadTable(int16_t res, int16_t id, int32_t* table) {
     return err;
 }
 
+// The slot's records from record 1 into a store whose slots are zeros already: only the records
+// go in, so that the last slot's record 12,000, past the end of a store of n x 312,000 bytes, is
+// written only when it holds a minute.
 [[nodiscard]] OSErr WriteSlot(int16_t ref, int32_t slot, const std::vector<BarRecord>& recs) {
-    std::vector<uint8_t> raw(static_cast<size_t>(kSlotBytes));
-    for (int32_t i = 0; i < kSlotRecords; ++i) PackBar(recs[size_t(i)], raw.data() + size_t(i) * kBarRecordStoredSize);
+    const size_t count = std::min(recs.size(), size_t(kSlotRecords));
+    if (count == 0) return noErr;
+    std::vector<uint8_t> raw(count * kBarRecordStoredSize);
+    for (size_t i = 0; i < count; ++i) PackBar(recs[i], raw.data() + i * kBarRecordStoredSize);
     OSErr err = SetFPos(ref, fsFromStart, IntradayRecordOffset(slot, 1));
-    int32_t n = kSlotBytes;
+    int32_t n = int32_t(raw.size());
     return err ? err : FSWrite(ref, &n, raw.data());
 }
 
@@ -84,13 +112,6 @@ int32_t Minute(const BarRecord& r) { return r.openInterest; }
 // Time order of the store: by date, then by minute of the day.
 bool After(const BarRecord& a, const BarRecord& b) {
     return a.date != b.date ? a.date > b.date : Minute(a) > Minute(b);
-}
-
-// A record of some minute of some day: bytes that are not one (zeros, a cut store, noise) hold
-// no minute of the day or no number in a price.
-bool HoldsMinute(const BarRecord& r) {
-    return r.date > 0 && Minute(r) >= 0 && Minute(r) < 1440 && std::isfinite(r.high) && std::isfinite(r.low) &&
-           std::isfinite(r.close) && std::isfinite(r.open) && std::isfinite(r.volume);
 }
 
 // One status line of the set-up in the start's progress window (an item of kStartTextList).
@@ -229,18 +250,20 @@ int16_t OpenGathered(const FSSpec& spec, int16_t* held) {
         }
         anyFound = true;
         if ((err = ReadSlotFrom(oldRef, j, &recs))) break;  // the old store stays whole
-        // The slot's records are found from the data part, whatever the old tables say: a session
+        // The slot's minutes are found from the data part, whatever the old tables say: a session
         // that was killed wrote records past the count they hold, and the next session's first
-        // minute would go over the oldest of them.
-        int32_t count = StoredRecordRun(recs);
+        // minute would go over the oldest of them. Every record that holds a minute is kept, in
+        // time order and each minute once, wherever an older run left it.
+        recs = HeldMinutes(std::move(recs));
+        int32_t count = int32_t(recs.size());
         if (count + shift > kSlotRecords - 1 && shift > 0 && shift < kSlotRecords) {
-            std::move(recs.begin() + shift, recs.end(), recs.begin());
-            count -= shift;
+            recs.erase(recs.begin(), recs.begin() + std::min(shift, count));
+            count = int32_t(recs.size());
         }
-        // What follows the records is none of them: the copy holds zeros there, so that no later
-        // reading takes old bytes for records.
-        std::fill(recs.begin() + std::max(count, 0), recs.end(), BarRecord{});
+        // What follows the records is none of them: the copy holds zeros there (AppendZeros),
+        // so that no later reading takes old bytes for records.
         err = WriteSlot(tempRef, s, recs);
+        recs.resize(size_t(kSlotRecords));
         g.slotFirstRecord[s] = count < 1 ? 0 : oldFirst[j] >= 1 && oldFirst[j] <= count ? oldFirst[j] : 1;
         const int32_t r = std::max(count - 1, 0);
         smallestR = std::min(smallestR, r);
@@ -333,13 +356,6 @@ struct StoreReader {
 };
 }  // namespace
 
-int32_t StoredRecordRun(const std::vector<BarRecord>& recs) {
-    const size_t n = std::min(recs.size(), size_t(kSlotRecords));
-    size_t run = 0;
-    while (run < n && HoldsMinute(recs[run]) && (run == 0 || After(recs[run], recs[run - 1]))) ++run;
-    return int32_t(run);
-}
-
 OSErr ReadIntradaySlot(int32_t slot, std::vector<BarRecord>* records) {
     if (slot < 1 || slot >= kQuoteSlotCount) return errNoIntradaySlot;
     StoreReader store;
@@ -381,11 +397,15 @@ OSErr WriteIntradayRecords(int32_t slot, int32_t first, const BarRecord* bars, i
 
 OSErr ClearIntradaySlot(int32_t slot) {
     if (g.intradayFileRef == -1 || slot < 1 || slot >= kQuoteSlotCount) return errNoIntradaySlot;
-    std::vector<uint8_t> zeros(size_t(kNewSlotRecords) * kBarRecordStoredSize, 0);
     OSErr err = SetFPos(g.intradayFileRef, fsFromStart, 0);
     int32_t eof = 0;
     if (!err) err = GetEOF(g.intradayFileRef, &eof);
     int32_t at = IntradayRecordOffset(slot, 1);
+    // A slot given again (a removed security's) holds its old minutes up to its end, and the start
+    // keeps every record of a slot that holds a minute: all of them are cleared that the file
+    // holds, and at least the first 1,001.
+    const int32_t end = std::min(eof, IntradayRecordOffset(slot, kSlotRecords) + kBarRecordStoredSize);
+    std::vector<uint8_t> zeros(size_t(std::max(kNewSlotRecords * kBarRecordStoredSize, end - at)), 0);
     if (!err && eof < at) err = SetEOF(g.intradayFileRef, at);
     if (!err) err = SetFPos(g.intradayFileRef, fsFromStart, at);
     int32_t n = int32_t(zeros.size());
@@ -411,22 +431,31 @@ namespace {
 // none): an intraday chart of its securities says it again.
 OSErr gStoreDamage = noErr;
 
-// Whether a slot's table count is borne out by its data part: its first and its last counted
-// records hold minutes, the last later than the first. Records past the count are a killed
-// session's, and are taken when the slot is read.
-bool CountHeld(int16_t ref, int32_t slot, int32_t count) {
-    if (count < 1) return true;
-    if (count > kSlotRecords) return false;
-    BarRecord ends[2]{};
-    for (int k = 0; k < 2; ++k) {
-        uint8_t raw[kBarRecordStoredSize] = {0};
-        int32_t n = kBarRecordStoredSize;
-        const OSErr err = KWReadAt(ref, IntradayRecordOffset(slot, k ? count : 1), &n, raw);
-        if (err != noErr && err != eofErr) return false;
-        UnpackBar(raw, &ends[k]);
-        if (!HoldsMinute(ends[k])) return false;
-    }
-    return count == 1 || After(ends[1], ends[0]);
+// What a slot's data part says of its table count and its records: the count is borne out when
+// its first and its last counted records hold minutes, the last later than the first (records
+// past the count are a killed session's, and are taken when the slot is read); a record among
+// the slot's minutes (before its last one) that is not empty and holds no minute is a damaged
+// one, which the next start drops. Bytes after the last minute touch no stored minute.
+struct SlotCheck {
+    bool countHeld = true;
+    bool damaged = false;
+};
+SlotCheck CheckSlot(int16_t ref, int32_t slot, int32_t count) {
+    SlotCheck out;
+    std::vector<BarRecord> recs;
+    if (ReadSlotFrom(ref, slot, &recs) != noErr) return SlotCheck{false, false};
+    auto empty = [](const BarRecord& r) {
+        return r.date == 0 && r.openInterest == 0 && r.high == 0 && r.low == 0 && r.close == 0 && r.open == 0 &&
+               r.volume == 0;
+    };
+    size_t end = recs.size();
+    while (end > 0 && !HoldsMinute(recs[end - 1])) --end;
+    for (size_t i = 0; i < end; ++i) out.damaged = out.damaged || (!HoldsMinute(recs[i]) && !empty(recs[i]));
+    if (count < 1) return out;
+    if (count > kSlotRecords) return SlotCheck{false, out.damaged};
+    const BarRecord &first = recs[0], &last = recs[size_t(count - 1)];
+    out.countHeld = HoldsMinute(first) && HoldsMinute(last) && (count == 1 || After(last, first));
+    return out;
 }
 }  // namespace
 
@@ -469,7 +498,7 @@ OSErr LoadStoredSlots(const FSSpec& list, ListBlock* block) {
     LoadTable(res, kSlotFirstTableID, g.slotFirstRecord);
     LoadTable(res, kSlotCountTableID, g.slotRecordCount);
     UseResFile(res);
-    bool held = true;
+    bool held = true, damaged = false;
     const int16_t m = std::min<int16_t>(Count1Resources(kSTRType), int16_t(kQuoteSlotCount - 1));
     for (int16_t k = 1; k <= m; ++k) {
         Str255 name;
@@ -480,7 +509,9 @@ OSErr LoadStoredSlots(const FSSpec& list, ListBlock* block) {
             if (e.slot != 0 || !EqualString(name, e.name, false, true)) continue;
             e.slot = k;
             g.slotToRow[k] = r;
-            if (g.slotFirstRecord[k] >= 1 && !CountHeld(ref, k, g.slotRecordCount[k])) held = false;
+            const SlotCheck check = CheckSlot(ref, k, g.slotFirstRecord[k] >= 1 ? g.slotRecordCount[k] : 0);
+            held = held && check.countHeld;
+            damaged = damaged || check.damaged;
             uint8_t raw[kTickRingStoredSize];
             if (LoadArray(res, kTdatType, kTickRingStoredSize, int16_t(kTickRingBaseID + k), raw) == noErr)
                 UnpackTickRing(raw, &e.tickRing);
@@ -491,7 +522,7 @@ OSErr LoadStoredSlots(const FSSpec& list, ListBlock* block) {
     if (previous != kNoResFile && previous != res) UseResFile(previous);
     (void)FSClose(ref);  // read only
     g.intradayFileSpec = spec;
-    return gStoreDamage = held ? OSErr(noErr) : errStoreRecordsUnread;
+    return gStoreDamage = !held ? errStoreRecordsUnread : damaged ? errStoreMinutesDamaged : OSErr(noErr);
 }
 
 OSErr SetIntradaySlotName(int32_t slot, ConstStr255Param name) {
@@ -666,11 +697,14 @@ OSErr Get5MinData(KWWindowRec* chart) {
     }
     std::vector<BarRecord> recs;
     OSErr err = ReadIntradaySlot(e.slot, &recs);
-    // The slot's records are the data part's: while the feed is stopped the tables are the last
+    // The slot's minutes are the data part's: while the feed is stopped the tables are the last
     // session's, behind its records when it was killed, or claiming records a damaged store
-    // lacks. Nothing is drawn from bytes that are not records.
-    const int32_t run = StoredRecordRun(recs);
-    const int32_t count = stopped ? run : std::min(g.slotRecordCount[e.slot], run);
+    // lacks, and the records may stand as an older run left them; the chart draws the minutes the
+    // next start keeps. While live, the records the session counts. Nothing is drawn from bytes
+    // that are not records.
+    if (!stopped) recs.resize(size_t(std::clamp(g.slotRecordCount[e.slot], 0, kSlotRecords)));
+    recs = HeldMinutes(std::move(recs));
+    const int32_t count = int32_t(recs.size());
     if (err == noErr && stopped && count == 0) {
         LoadManualLines(chart);
         const bool listed = g.slotFirstRecord[e.slot] >= 1 && g.slotRecordCount[e.slot] >= 1;

@@ -89,12 +89,16 @@ int32_t BarLastRecordMinute(int32_t barMinute, int16_t n);
 // Building n-minute bars from a slot's records (records[0] is record 1). Bars go into
 // entries 1..; the result is the number built, never more than the block holds.
 int16_t BuildMinuteBars(const std::vector<BarRecord>& records, int32_t count, int16_t minutesPerBar, BarBlock* bars);
-// The records a slot holds by its data part: the run from record 1 on of records that each
-// hold a minute of a day and rise in time (by date, then minute), each minute once. The slot
-// tables in the resource part are saved only now and then while a session writes, so a session
-// that did not end (killed, a power cut) leaves them behind its records; bytes after the run
-// belong to no record of the slot.
-int32_t StoredRecordRun(const std::vector<BarRecord>& records);
+// Whether a record holds a minute of a day: a date, a minute of the day 0..1439, and numbers
+// in its prices and volume. Zeros (an empty record), a cut store or noise hold none.
+bool HoldsMinute(const BarRecord& record);
+// The minutes a slot holds by its data part: every record that holds a minute, in time order (by
+// date, then minute), each minute once; of a minute held twice the later record stays (the one
+// written last). The slot tables in the resource part are saved only now and then while a
+// session writes, so a session that did not end (killed, a power cut) leaves them behind its
+// records; and a store an older run left out of order or with a damaged record still holds every
+// minute around them. Records that hold no minute are dropped.
+std::vector<BarRecord> HeldMinutes(std::vector<BarRecord> records);
 // Reads records 1..12,000 of a slot (a short read at the end of the file is no error).
 [[nodiscard]] OSErr ReadIntradaySlot(int32_t slot, std::vector<BarRecord>* records);
 // Reads records first..first+n-1 of a slot; those past the end of the file read as empty.
@@ -104,7 +108,8 @@ int32_t StoredRecordRun(const std::vector<BarRecord>& records);
 // through the write journal). A run reaching past the slot's last record, or starting past the
 // end of the file, writes nothing; the caller counts the records only on noErr.
 [[nodiscard]] OSErr WriteIntradayRecords(int32_t slot, int32_t first, const BarRecord* bars, int32_t n);
-// Clears the 1,001 records a newly given slot starts with; the store is left as it was on error.
+// Clears a newly given slot: its first 1,001 records, and every later one the file holds (a removed
+// security's minutes would be taken for the new one's). The store is left as it was on error.
 [[nodiscard]] OSErr ClearIntradaySlot(int32_t slot);
 // Saves the per-slot tables (first record, record count) into the open store's resource part
 // and closes its data part: what stopping the feed leaves behind.
@@ -115,7 +120,9 @@ int32_t StoredRecordRun(const std::vector<BarRecord>& records);
 // next session numbers the slots by row again, from the same names. noErr, also without a
 // store; else what is wrong with the store, for the list's opening to say once:
 // errStoreNotAFile, errStoreNamesUnread (its resource part does not read: no slot is taken) or
-// errStoreRecordsUnread (records its tables count are not in its data part).
+// errStoreRecordsUnread (records its tables count are not in its data part), or else
+// errStoreMinutesDamaged (a slot holds records that are not empty and hold no minute: the next
+// start drops them).
 [[nodiscard]] OSErr LoadStoredSlots(const FSSpec& list, ListBlock* block);
 // Whether there is a store to chart minutes from: its data part open for a session, or the store
 // of the list known while the feed is stopped, also a damaged one (its charts say what is wrong).

@@ -221,29 +221,36 @@ OSErr Split5Min(FSSpec security, float value, int16_t date, uint8_t split) {
     if (row < 1 || row > list->entryCount) return errNoIntradaySlot;
     const SecurityRec& e = list->entries[row];
     int32_t slot = e.slot;
-    if (slot < 1 || slot >= kQuoteSlotCount || g.slotFirstRecord[slot] <= 0 || !IntradayStoreKnown())
-        return errNoIntradaySlot;
+    if (slot < 1 || slot >= kQuoteSlotCount || !IntradayStoreKnown()) return errNoIntradaySlot;
     OSErr err = noErr;
     {
         StoreForWriting store;
         err = store.status();
-        // Only the records the slot holds: the rest are read by nobody, and the last slot's
-        // would lengthen the store.
-        const int32_t count = std::clamp(g.slotRecordCount[slot], 0, kSlotRecords);
+        // Every record of the slot that holds a minute, as a start keeps them: the tables are
+        // saved only now and then while a session writes, and a killed one leaves them behind its
+        // records (or calling the slot unused). Records past the slot's last minute are read by
+        // nobody, and the last slot's would lengthen the store: the write ends at that minute.
         std::vector<BarRecord> records;
-        if (!err) err = ReadIntradayRecords(slot, 1, count, &records);
-        if (!err && count > 0) {
+        if (!err) err = ReadIntradaySlot(slot, &records);
+        int32_t count = 0;
+        if (!err) {
             const Adjust a{value, date, split != 0};
-            for (BarRecord& r : records) {
-                if (!a.Applies(r.date)) continue;
-                for (float* p : {&r.high, &r.low, &r.close, &r.open}) *p = a.Price(*p);
-                if (a.split) r.volume *= value;
+            for (int32_t r = 0; r < int32_t(records.size()); ++r) {
+                BarRecord& x = records[size_t(r)];
+                if (!HoldsMinute(x)) continue;
+                count = r + 1;
+                if (!a.Applies(x.date)) continue;
+                for (float* p : {&x.high, &x.low, &x.close, &x.open}) *p = a.Price(*p);
+                if (a.split) x.volume *= value;
             }
+        }
+        if (!err && count > 0) {
             // The prices change and the minutes stay, so the records keep their order; the
             // write is whole or not at all, and on the disk before the command ends.
             err = WriteIntradayRecords(slot, 1, records.data(), count);
             if (!err) err = FSFlushFile(g.intradayFileRef);
         }
+        if (!err && count == 0 && g.slotFirstRecord[slot] <= 0) err = errNoIntradaySlot;  // the slot holds nothing
     }
     if (g.feedConnected) g.feedResult = gRewriteProgress.askQuote(uint32_t(kSplitQuoteRequestBase + slot), &e);
     return err;

@@ -241,15 +241,8 @@ bool SameRecord(const BarRecord& a, const BarRecord& b) {
 // rebuilt bars that are not stored already are the ones left out.
 std::vector<BarRecord> MergedSlot(std::vector<BarRecord> stored, const BarRecord* bars, int32_t n) {
     // Records of an older run may stand out of order or twice: the last one written of a minute
-    // stays. Empty records (date 0) hold nothing.
-    stored.erase(std::remove_if(stored.begin(), stored.end(), [](const BarRecord& x) { return x.date == 0; }),
-                 stored.end());
-    std::stable_sort(stored.begin(), stored.end(), Before);
-    std::vector<BarRecord> held;
-    for (const BarRecord& x : stored) {
-        if (!held.empty() && SameMinute(held.back(), x)) held.back() = x;
-        else held.push_back(x);
-    }
+    // stays. Records that hold no minute (empty ones, date 0) hold nothing.
+    const std::vector<BarRecord> held = HeldMinutes(std::move(stored));
     struct Placed {
         BarRecord bar;
         bool added;  // a minute the slot did not hold

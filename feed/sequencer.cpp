@@ -497,11 +497,14 @@ void PrepRebuild(int16_t row, int32_t slot, SecurityRec* e) {
         block->threshold = 0;
         block->dayOpen = 0;
         block->daysDone = 0;
-        int32_t n = g.slotRecordCount[slot] - g.slotFirstRecord[slot];
-        if (g.modifierMode == modeOption) {
-            n = 1;
-            g.slotFirstRecord[slot] = 0;
-        }
+        // With Option held the slot is asked every day again (n is 1). Its records stay where
+        // they are, and so do its tables: the rebuilt days take the place of their stored
+        // minutes when the rebuild ends. Marked unused, the slot had its records written over
+        // from record 1 by every minute stored before that (a trade's, the stop's bar in
+        // progress, which is the slot's newest minute after a start), and an Option the user
+        // last held, for a Start Live Quotes whose question was answered No, came to every
+        // slot the automatic update went on to.
+        const int32_t n = g.modifierMode == modeOption ? 1 : g.slotRecordCount[slot] - g.slotFirstRecord[slot];
         // A slot of fewer than 180 records gets the days before: also one whose first live
         // minutes came in before its turn (n is 0 with one record). A larger one gets those of
         // them it does not hold whole, each day a session stopped early or did not run: asked

@@ -67,4 +67,5 @@ constexpr OSErr errStoreNamesUnread = 1075;     // the intraday store's slot nam
 constexpr OSErr errStoreNotAFile = 1076;        // the intraday store is a folder, a pipe or another non-file
 constexpr OSErr errStoreRecordsUnread = 1077;   // minutes the intraday store's tables hold are not in its data
 constexpr OSErr errNoMinutesYet = 1078;         // a security with an intraday slot that holds no minute yet
-constexpr OSErr errLastProgramCode = 1078;      // the last code with a text of its own in STR# 1000
+constexpr OSErr errStoreMinutesDamaged = 1079;  // records among the intraday store's minutes hold no minute
+constexpr OSErr errLastProgramCode = 1079;      // the last code with a text of its own in STR# 1000

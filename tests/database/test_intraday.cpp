@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <map>
 
 #include "records/barblock.h"
@@ -89,31 +90,58 @@ TEST_F(IntradayTest, RebuildFollowsNamesAndReplacesTheStoreWhole) {
     EXPECT_FALSE(std::filesystem::exists(home.Path("Intraday Temp")));
 }
 
-// The start takes a slot's records from the data part, not from the tables a session saves
+// The start takes a slot's minutes from the data part, not from the tables a session saves
 // now and then: a killed session leaves its records past what the tables say (or the tables
-// calling the slot unused), and the tables may claim records the data part does not hold. The
-// records are those from record 1 on that hold a minute and rise in time; what follows them is
-// cleared in the rebuilt store, so no later reading takes it for records.
-TEST_F(IntradayTest, TheStartCountsASlotsRecordsFromTheDataPart) {
-    auto at = [](int16_t date, int32_t minute) { return BarRecord{10, 9, 9.5f, 100, date, 9.2f, minute}; };
-    BarRecord noise = at(6999, 600);
+// calling the slot unused), and the tables may claim records the data part does not hold. Every
+// record that holds a minute is kept, in time order, each minute once (the later record of a
+// minute held twice), wherever an older run left it; records that hold no minute are dropped,
+// and what follows the minutes is cleared in the rebuilt store, so no later reading takes it
+// for records. The 12,000 records of the last slot fit in a store of its slots' length.
+TEST_F(IntradayTest, TheStartKeepsEveryMinuteOfASlotsDataPartInTimeOrder) {
+    auto at = [](int16_t date, int32_t minute, float close = 9.5f) {
+        return BarRecord{10, 9, close, 100, date, 9.2f, minute};
+    };
+    BarRecord noise = at(6999, 600), nan = at(6999, 573);
     noise.openInterest = 0x41424344;  // no minute of a day
+    nan.high = std::numeric_limits<float>::quiet_NaN();
+    using Minute = std::pair<int16_t, int32_t>;
     struct Case {
         const char* what;
         std::vector<BarRecord> records;  // slot 3 (Sec3) from record 1
         int32_t first, count;            // what the tables say
-        int32_t found;                   // the records the start finds
+        std::vector<Minute> kept;        // the minutes the start keeps, in order
     } cases[] = {
         {"tables saved before the last three records",
          {at(6998, 959), at(6999, 570), at(6999, 571), at(6999, 572)},
          1,
          1,
-         4},
-        {"tables saved before the slot's first record", {at(6999, 570), at(6999, 571)}, 0, 0, 2},
-        {"tables ahead of a zeroed data part", {}, 1, 5, 0},
-        {"a minute held twice ends the records", {at(6999, 570), at(6999, 571), at(6999, 571), at(6999, 572)}, 1, 4, 2},
-        {"an earlier minute ends the records", {at(6999, 570), at(6999, 575), at(6999, 572)}, 1, 3, 2},
-        {"bytes that hold no minute", {noise, at(6999, 571)}, 1, 2, 0},
+         {{6998, 959}, {6999, 570}, {6999, 571}, {6999, 572}}},
+        {"tables saved before the slot's first record",
+         {at(6999, 570), at(6999, 571)},
+         0,
+         0,
+         {{6999, 570}, {6999, 571}}},
+        {"tables ahead of a zeroed data part", {}, 1, 5, {}},
+        {"a minute held twice is kept once",
+         {at(6999, 570), at(6999, 571), at(6999, 571, 7.5f), at(6999, 572)},
+         1,
+         4,
+         {{6999, 570}, {6999, 571}, {6999, 572}}},
+        {"an earlier minute takes its place in time",
+         {at(6999, 570), at(6999, 575), at(6999, 572)},
+         1,
+         3,
+         {{6999, 570}, {6999, 572}, {6999, 575}}},
+        {"a slot's first minute written over with its last",
+         {at(6999, 959), at(6998, 571), at(6998, 572), at(6999, 958), at(6999, 959)},
+         1,
+         5,
+         {{6998, 571}, {6998, 572}, {6999, 958}, {6999, 959}}},
+        {"records that hold no minute, before and among the minutes",
+         {noise, at(6999, 571), nan, BarRecord{}, at(6999, 574)},
+         1,
+         5,
+         {{6999, 571}, {6999, 574}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -128,15 +156,20 @@ TEST_F(IntradayTest, TheStartCountsASlotsRecordsFromTheDataPart) {
         ASSERT_EQ(CloseIntradayStore(), noErr);
         std::swap(main.block->entries[1], main.block->entries[3]);  // Sec3 is now row 1, slot 1
         (void)SetUpIntraDayFile(nullptr, nullptr);
-        EXPECT_EQ(g.slotRecordCount[1], c.found);
-        EXPECT_EQ(g.slotFirstRecord[1], c.found ? 1 : 0);
+        const int32_t found = int32_t(c.kept.size());
+        EXPECT_EQ(g.slotRecordCount[1], found);
+        EXPECT_EQ(g.slotFirstRecord[1], found ? 1 : 0);
         const SecurityRec& e = main.block->entries[1];
-        EXPECT_EQ(e.lastIntradayDate, c.found ? c.records[size_t(c.found - 1)].date : 0);
-        if (c.found) EXPECT_EQ(e.lastIntradayMinute, c.records[size_t(c.found - 1)].openInterest);
+        EXPECT_EQ(e.lastIntradayDate, found ? c.kept.back().first : 0);
+        if (found) EXPECT_EQ(e.lastIntradayMinute, c.kept.back().second);
+        EXPECT_EQ(ReadBytes(home.Path("Intraday1")).size(), 936000u) << "the store grew past its three slots";
         std::vector<BarRecord> recs;
         ASSERT_EQ(ReadIntradaySlot(1, &recs), noErr);
-        EXPECT_EQ(StoredRecordRun(recs), c.found);
-        for (size_t r = size_t(c.found); r < recs.size(); ++r)
+        std::vector<Minute> stored;
+        for (int32_t r = 0; r < found; ++r) stored.push_back({recs[size_t(r)].date, recs[size_t(r)].openInterest});
+        EXPECT_EQ(stored, c.kept);
+        if (std::string(c.what) == "a minute held twice is kept once") EXPECT_FLOAT_EQ(recs[1].close, 7.5f);
+        for (size_t r = size_t(found); r < recs.size(); ++r)
             ASSERT_EQ(recs[r].date, 0) << "record " << r + 1 << " left after the slot's records";
         FSClose(g.intradayFileRef);
         g.intradayFileRef = -1;

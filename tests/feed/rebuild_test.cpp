@@ -256,3 +256,52 @@ TEST_F(RebuildAsks, TheDayASessionStoppedEarlyIsAskedAgainWithToday) {
     EXPECT_EQ(Asked(), (std::vector<std::pair<int, int>>{{0, 570}}));
 }
 }  // namespace
+
+namespace {
+// A start leaves each slot's newest stored minute as the entry's bar in progress. With Option
+// the last modifier held (a Start Live Quotes chosen with it, its question answered No), the
+// update's rebuild of the slot is asked, and a stop, another start or the quit comes before its
+// answer: the stop's bar, and a trade's minute, go after the slot's records, never over its
+// first one; every minute it held stays, in time order.
+TEST_F(Rebuild, AStopBeforeTheRebuildAnsweredWithOptionHeldKeepsTheSlotsFirstRecord) {
+    struct Case {
+        const char* what;
+        bool trade;  // a trade in a later minute before the stop
+    } cases[] = {{"the stop's bar in progress", false}, {"a trade's minute, then the stop", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<BarRecord> held = Records({{kHeldDay, kFirstMinute, kFirstMinute + 9}});
+        ASSERT_EQ(WriteIntradayRecords(1, 1, held.data(), int32_t(held.size())), noErr);
+        g.slotFirstRecord[1] = 1;
+        g.slotRecordCount[1] = int32_t(held.size());
+        EndRebuild();
+        e->minuteBar = held.back();
+        g.modifierMode = modeOption;
+        PrepRebuild(1, 1, e);
+        g.modifierMode = 0;
+        int32_t records = int32_t(held.size());
+        if (c.trade) {
+            e->last = 6;
+            e->tradeSize = 100;
+            e->lastTradeMinute = int16_t(kFirstMinute + 30);
+            e->minuteBar = BarRecord{6, 6, 6, 50, kToday, 6, kFirstMinute + 29};
+            ASSERT_EQ(UpdateIDFile(1, e), noErr);
+            ++records;
+        }
+        EndRebuild();  // the stop
+        ASSERT_EQ(UpdateIDOnStop(1, e), noErr);
+        if (c.trade) ++records;
+        const StoredBar first = Stored(1, 1);
+        EXPECT_EQ(first.date, kHeldDay);
+        EXPECT_EQ(first.minute, kFirstMinute) << "the slot's first record written over";
+        EXPECT_EQ(g.slotRecordCount[1], records);
+        for (int r = 2; r <= records; ++r) {
+            const StoredBar b = Stored(1, r), a = Stored(1, r - 1);
+            EXPECT_TRUE(b.date > a.date || (b.date == a.date && b.minute > a.minute)) << "record " << r;
+        }
+        EXPECT_EQ(Stored(1, records + 1).date, 0);
+        for (int r = 1; r <= records + 1; ++r)
+            ASSERT_EQ(WriteIntradayRecords(1, r, std::vector<BarRecord>(1).data(), 1), noErr);
+    }
+}
+}  // namespace

@@ -315,6 +315,26 @@ const StoreDamage kStoreDamages[] = {
      errStoreRecordsUnread},
     {"RandomData", [](const std::string& data, const std::string&) { Bytes(data, 6240000, true); },
      errStoreRecordsUnread},
+    // A bit flipped in the minute of Acme Industries' record 100 (slot 1): the start drops that
+    // record, and the opening says so; Acme's chart still draws every other minute.
+    {"FlippedBitInAStoredMinute",
+     [](const std::string& data, const std::string&) {
+         std::fstream f(data, std::ios::binary | std::ios::in | std::ios::out);
+         const std::streamoff at = std::streamoff(100) * 26 + 22;
+         f.seekg(at);
+         const char byte = char(f.get() ^ 0x40);
+         f.seekp(at);
+         f.put(byte);
+     },
+     errStoreMinutesDamaged},
+    // Damage that touches no stored minute: nothing to say.
+    {"BytesAppended",
+     [](const std::string& data, const std::string&) {
+         std::ofstream(data, std::ios::binary | std::ios::app) << std::string(700, '\x5A');
+     },
+     noErr},
+    {"CutPastTheStoredSlots",
+     [](const std::string& data, const std::string&) { std::filesystem::resize_file(data, 8 * 312000 + 26); }, noErr},
     {"Pipe",
      [](const std::string& data, const std::string&) {
          std::filesystem::remove(data);
@@ -364,11 +384,13 @@ TEST_P(DamagedStore, IsSaidOnceAtTheListsOpeningAndAgainByF1) {
             acmeFrom = alerts.size();
         },
         f1("Acme Industries"),
+        Until([] { return AtRest(); }, "F1 on Acme Industries to be handled"),
         [&] {
             acmeTo = alerts.size();
             noted (&acmeChart)();
         },
         f1("Helix Pharma"),
+        Until([] { return AtRest(); }, "F1 on Helix Pharma to be handled"),
         noted(&helixChart),
     });
     EXPECT_EQ(status, 0);
@@ -385,6 +407,13 @@ TEST_P(DamagedStore, IsSaidOnceAtTheListsOpeningAndAgainByF1) {
         EXPECT_NE(helixChart, kindChart);
         EXPECT_EQ(count(alerts, noMinutes), 1) << "F1 on a security whose slot holds no minute yet";
         EXPECT_EQ(count(alerts, noSlot), 0);
+    } else if (GetParam().said == errStoreMinutesDamaged) {
+        ASSERT_FALSE(storeWords.empty());
+        EXPECT_NE(storeWords.find("\"Intraday1\""), std::string::npos) << "the store is named";
+        EXPECT_EQ(count(opening, storeWords), 1) << "said at the list's opening, once";
+        EXPECT_EQ(opening.size(), 1u) << "nothing else said at the opening";
+        EXPECT_TRUE(acme.empty()) << acme.front();
+        EXPECT_EQ(acmeChart, kindChart) << "the minutes that read are charted";
     } else {
         ASSERT_FALSE(storeWords.empty());
         EXPECT_NE(storeWords.find("\"Intraday1\""), std::string::npos) << "the store is named";

@@ -24,6 +24,7 @@
 #include "feed/transport.h"
 #include "feed/wire.h"
 #include "foundation/prices.h"
+#include "platform/bigendian.h"
 #include "platform/credentials.h"
 #include "platform/files.h"
 #include "platform/resources.h"
@@ -44,6 +45,7 @@ constexpr const char* kMonday = "2026-12-21 10:30";  // the Monday after the dem
 // The clock a child run of a phase starts on: the phases of the days' run each on its own day.
 std::string PhaseClock(const std::string& phase) {
     if (phase == "tuesday") return "2026-12-22 10:30";
+    if (phase == "damaged-week") return "2026-12-22 10:50";
     if (phase == "wednesday") return "2026-12-23 10:30";
     if (phase == "sunday") return "2026-12-27 11:00";
     return kMonday;
@@ -285,6 +287,10 @@ TEST(LiveStoreChild, DISABLED_Run) {
         update();
         killAndRestart();
         update();
+    } else if (phase == "damaged-week") {  // the demo's week as an older run and a damaged disk left it
+        add(ServerStages());
+        add(StartStages());
+        add({{"the update", [] { return UpdateDone(); }, 120000}});
     } else if (phase == "wednesday" || phase == "sunday") {
         add(StartStages());
         update();
@@ -411,7 +417,12 @@ TEST(LiveStoreChild, DISABLED_Run) {
     }
     add({{"File > Quit", [] { return Choose("File", "Quit"); }}});
     EXPECT_EQ(RunStages(app + "/Orravel.rsrc", stages), 0);
-    EXPECT_TRUE(alerts.empty()) << alerts.front();
+    if (phase == "damaged-week") {  // the list's opening says what the start will drop, and only that
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_NE(alerts.front().find("drops them and keeps every other minute"), std::string::npos) << alerts.front();
+    } else {
+        EXPECT_TRUE(alerts.empty()) << alerts.front();
+    }
     KWSetMessageBoxHook(nullptr);
 }
 
@@ -486,6 +497,67 @@ TEST(LiveStore, AStartAfterAKilledSessionKeepsItsMinutesInTimeOrder) {
     EXPECT_EQ(RunChild(root, "after-kill", t0, sim->port), "") << "the start after the kill failed";
     EXPECT_EQ(StoreFaults(StoredMinutes(store), before), std::vector<std::string>{}) << "the store after its quit";
     if (!HasFailure()) ExpectStoredStoreInOrder(root + "/app/Demo Data", "after the quit");
+    if (!HasFailure()) fs::remove_all(root);
+}
+
+namespace {
+// The slot of the store whose 'STR ' name is `name`, 0 when none.
+int SlotNamed(const std::string& store, const std::string& name) {
+    FSSpec spec{};
+    std::vector<uint8_t> bytes;
+    KWResFork fork;
+    if (KWFSSpecFromPath(store, &spec) != noErr || KWReadResourcePart(&spec, &bytes) != noErr ||
+        KWParseResFork(bytes.data(), bytes.size(), &fork) != noErr)
+        return 0;
+    for (const KWResItem& item : fork.items)
+        if (item.type == FOUR_CC("STR ") && !item.data.empty() && item.data[0] + 1u <= item.data.size() &&
+            std::string(item.data.begin() + 1, item.data.begin() + 1 + item.data[0]) == name)
+            return item.id;
+    return 0;
+}
+}  // namespace
+
+// The demo's stored week as an older version and a damaged disk may leave it: in Acme
+// Industries' slot, on Monday 12/14 (older than the days a start on Tuesday 12/22 asks again),
+// 9:39 and 9:40 swapped, 11:58 written again over 11:59, and a bit flipped in the minute of
+// 13:39. The list's opening says what the start will drop; a live start on the shipped settings,
+// then the quit, keep every minute of the slot that a record holds, once and in time order, and
+// the store keeps its length.
+TEST(LiveStore, AStartKeepsEveryMinuteOfAnOldDayOutOfOrderHeldTwiceOrDamaged) {
+    const std::string root = ScratchRoot();
+    ASSERT_FALSE(root.empty());
+    const std::string store = root + "/app/Demo Data/Intraday1";
+    const int slot = SlotNamed(store, "Acme Industries");
+    ASSERT_GT(slot, 0);
+    std::vector<uint8_t> data = ReadBytes(store);
+    const size_t length = data.size();
+    auto record = [&](int r) { return data.data() + (size_t(slot - 1) * 12000 + size_t(r)) * 26; };
+    const int16_t monday = int16_t(Day(2026, 12, 14));
+    for (int r : {10, 11, 149, 150, 250}) {
+        ASSERT_EQ(GetI16BE(record(r) + 16), monday) << r;
+        ASSERT_EQ(GetI32BE(record(r) + 22), 570 + r - 1) << r;
+    }
+    std::swap_ranges(record(10), record(10) + 26, record(11));
+    std::copy(record(149), record(149) + 26, record(150));
+    record(250)[22] ^= 0x40;
+    WriteBytes(store, data);
+    SlotMinutes held = StoredMinutes(store);
+    std::vector<Minute>& acme = held["Acme Industries"];
+    const size_t damaged = acme.size();
+    acme.erase(std::remove_if(acme.begin(), acme.end(), [](const Minute& m) { return m.second >= 1440; }), acme.end());
+    ASSERT_EQ(acme.size(), damaged - 1);
+
+    EXPECT_EQ(RunChild(root, "damaged-week", WallMs()), "") << "the live run failed";
+    const SlotMinutes now = StoredMinutes(store);
+    EXPECT_EQ(StoreFaults(now, held), std::vector<std::string>{}) << "the store after the quit";
+    std::set<int> mondayMinutes;
+    int mondayRecords = 0;
+    for (const Minute& m : now.at("Acme Industries"))
+        if (m.first == monday) mondayMinutes.insert(m.second), ++mondayRecords;
+    EXPECT_EQ(mondayRecords, 388) << "12/14's 390 minutes but 11:59 (written over) and 13:39 (damaged)";
+    EXPECT_EQ(mondayMinutes.size(), 388u);
+    EXPECT_EQ(mondayMinutes.count(579) + mondayMinutes.count(580), 2u) << "the swapped pair";
+    EXPECT_EQ(ReadBytes(store).size(), length) << "a start adds no record that holds no minute";
     if (!HasFailure()) fs::remove_all(root);
 }
 

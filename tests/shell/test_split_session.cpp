@@ -18,6 +18,19 @@ struct SplitSession : DemoListTest {
             if (listtest::Text(Entry(r).name) == name) return r;
         return 0;
     }
+    // Special > Split… on the row's security: 2 for 1 on the date, OK.
+    void SplitTwoForOne(int16_t row, const char* date) {
+        Main()->listBlock->currentRow = row;
+        HandleQueued();
+        gSteps.push_back([date](DialogRef d) {
+            SetText(d, 5, date);
+            SetText(d, 6, "2");
+            SetText(d, 7, "1");
+            ClickItem(d, 1);
+        });
+        HandleSpecialMenu(kSpecialSplitItem);
+        ResetRewriteProgress();
+    }
     static DayNumber Day(const char* text) {
         Str255 t;
         SetPString(t, text);
@@ -38,16 +51,7 @@ TEST_F(SplitSession, TwoForOneWhileStoppedHalvesTheStoredMinutesBeforeItsDate) {
     const std::vector<uint8_t> before = ReadBytes(Path("Intraday1"));
     const int16_t storeRef = g.intradayFileRef;  // no session holds the store open
     const DayNumber splitDay = Day("12/17/26");
-    Main()->listBlock->currentRow = row;
-    HandleQueued();
-    gSteps.push_back([](DialogRef d) {
-        SetText(d, 5, "12/17/26");
-        SetText(d, 6, "2");
-        SetText(d, 7, "1");
-        ClickItem(d, 1);
-    });
-    HandleSpecialMenu(kSpecialSplitItem);
-    ResetRewriteProgress();
+    SplitTwoForOne(row, "12/17/26");
     EXPECT_TRUE(texts.empty()) << texts.front();
     EXPECT_EQ(g.intradayFileRef, storeRef) << "the store is left closed, as the stopped feed keeps it";
 
@@ -88,4 +92,53 @@ TEST_F(SplitSession, TwoForOneWhileStoppedHalvesTheStoredMinutesBeforeItsDate) {
         seen = true;
     }
     EXPECT_TRUE(seen) << "the daily file holds the day before the split";
+}
+
+// A killed session leaves minutes past the count the slot tables last saved, or tables that call
+// the slot unused: a 2 for 1 split with the feed stopped halves every stored minute before its
+// date all the same, and nothing past them (the store keeps its length).
+TEST_F(SplitSession, TwoForOneWhileStoppedHalvesTheMinutesPastTheSavedCount) {
+    InstallRewriteProgress();
+    ASSERT_FALSE(g.feedConnected);
+    const int16_t row = Row("Acme Industries");
+    ASSERT_GT(row, 0);
+    const int32_t slot = Entry(row).slot;
+    ASSERT_GT(slot, 0);
+    const int32_t count = g.slotRecordCount[slot];
+    ASSERT_GT(count, 1000);
+    // Five minutes of the Monday after the stored week, written past the saved count.
+    std::vector<uint8_t> store = ReadBytes(Path("Intraday1"));
+    const DayNumber monday = Day("12/21/26");
+    for (int k = 0; k < 5; ++k) {
+        uint8_t* at = store.data() + IntradayRecordOffset(slot, count + 1 + k);
+        for (int price : {0, 4, 8, 18}) PutF32BE(at + price, 120.0f);
+        PutF32BE(at + 12, 300.0f);
+        PutU16BE(at + 16, uint16_t(monday));
+        PutU32BE(at + 22, uint32_t(570 + k));
+    }
+    WriteBytes(Path("Intraday1"), store);
+    struct Case {
+        const char* what;
+        int32_t first;  // the slot's first record as its tables show it
+    } cases[] = {{"minutes past the saved count", 1}, {"tables that show first record 0", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g.slotFirstRecord[slot] = c.first;
+        const std::vector<uint8_t> before = ReadBytes(Path("Intraday1"));
+        SplitTwoForOne(row, "12/22/26");
+        EXPECT_TRUE(texts.empty()) << texts.front();
+        const std::vector<uint8_t> after = ReadBytes(Path("Intraday1"));
+        ASSERT_EQ(after.size(), before.size());
+        for (int32_t r = 1; r <= count + 5; ++r) {
+            SCOPED_TRACE(r);
+            const size_t at = size_t(IntradayRecordOffset(slot, r));
+            ASSERT_EQ(GetI32BE(after.data() + at + 22), GetI32BE(before.data() + at + 22));
+            for (int price : {0, 4, 8, 18})
+                ASSERT_FLOAT_EQ(GetF32BE(after.data() + at + price), GetF32BE(before.data() + at + price) / 2);
+            ASSERT_FLOAT_EQ(GetF32BE(after.data() + at + 12), GetF32BE(before.data() + at + 12) * 2);
+        }
+        const size_t end = size_t(IntradayRecordOffset(slot, count + 6));
+        EXPECT_TRUE(std::equal(before.begin() + long(end), before.end(), after.begin() + long(end)))
+            << "nothing past the slot's minutes changes";
+    }
 }
