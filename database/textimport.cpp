@@ -351,8 +351,13 @@ OSErr KWReadImportFile(const FSSpec& file, const int16_t map[kImportMapWords], I
         if (number == 1 && map[kImportCheck15Word]) continue;  // the labels
         ImportedBar bar;
         bool blank = false;
-        if (KWReadImportLine(scratch.get(), line, map, &bar, &blank)) read.push_back({bar, number});
-        else if (!blank) out->unreadable.push_back(number);
+        if (!KWReadImportLine(scratch.get(), line, map, &bar, &blank)) {
+            if (!blank) out->unreadable.push_back(number);
+        } else if (BarDateOutOfRange(bar.date)) {
+            out->outOfRange.push_back(number);
+        } else {
+            read.push_back({bar, number});
+        }
         if (err == eofErr) break;
     }
     (void)FSClose(ref);  // read only

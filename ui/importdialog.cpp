@@ -185,6 +185,8 @@ std::string LeftOutWords(const ImportedFile& f) {
     };
     add(f.unreadable, f.unreadable.size() == 1 ? "could not be read as a bar" : "could not be read as bars");
     add(f.repeated, f.repeated.size() == 1 ? "repeats the date of another line" : "repeat the date of another line");
+    add(f.outOfRange,
+        f.outOfRange.size() == 1 ? "is dated after today or long ago" : "are dated after today or long ago");
     return s;
 }
 
@@ -227,7 +229,8 @@ void ImportBars(const FSSpec& file, const int16_t map[kImportMapWords]) {
     }
     if (read.bars.empty()) {
         const std::string left = LeftOutWords(read);
-        Note("No line of " + Text(file.name) + " could be read as a bar." +
+        const char* none = read.outOfRange.empty() ? " could be read as a bar." : " gave a bar to import.";
+        Note("No line of " + Text(file.name) + none +
              (left.empty() ? " It holds no line but the labels and blank ones." : left));
         return;
     }
