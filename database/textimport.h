@@ -102,6 +102,11 @@ bool KWReadImportLine(ImportRec* scratch, ConstStr255Param line, const int16_t m
 // holds labels) with the one line reader the dialog reads its first line with. A bar dated
 // after today or long ago is left out: a chart would pass over it and a row would show it.
 [[nodiscard]] OSErr KWReadImportFile(const FSSpec& file, const int16_t map[kImportMapWords], ImportedFile* out);
+// The tick code (STR# 133) of a new security that shows every price of the bars as the file
+// gave it: cents (9), tenths of a cent (23) or hundredths of a cent (18), the fewest that show
+// them all; thirty-seconds (13) or sixty-fourths (14) as fractions, which no decimal tick shows
+// whole (*fractions set); else hundredths of a cent, the finest decimal tick.
+int16_t KWImportTickCode(const std::vector<ImportedBar>& bars, bool* fractions);
 // How many of the bars are dated days the security's file already holds a bar of.
 [[nodiscard]] OSErr KWCountStoredDays(const FSSpec& security, const std::vector<ImportedBar>& bars, int32_t* stored);
 // Writes the bars into the security's file in date order, each date once: a stored bar of a

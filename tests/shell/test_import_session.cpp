@@ -162,9 +162,10 @@ TEST_F(ImportSession, IntoTheSelectedFutureAStoredDayIsReplacedOnlyAfterTheQuest
     EXPECT_FLOAT_EQ(Entry(row).last, 329.0f);
 }
 
-// A file whose lines run past today and back before 1970: what the note says was left out is
-// left out of the file, and no opener finds a bar to pass over afterwards.
-TEST_F(ImportSession, LinesDatedAfterTodayOrLongAgoAreLeftOut) {
+// A file whose lines run past today and back before 1970, priced in sixteenths: what the note
+// says was left out is left out of the file, no opener finds a bar to pass over afterwards,
+// and the new security shows the prices as the file gave them, with a stock's point value.
+TEST_F(ImportSession, LinesDatedAfterTodayOrLongAgoAreLeftOutAndSixteenthsShowWhole) {
     auto line = [](DayNumber day, const char* prices) {
         DateTimeRec t{};
         SecondsToDate(DaySeconds(day), &t);
@@ -197,6 +198,19 @@ TEST_F(ImportSession, LinesDatedAfterTodayOrLongAgoAreLeftOut) {
     ASSERT_GT(row, 0);
     const SecurityRec& e = Entry(row);
     EXPECT_EQ(e.lastDate, today - 2) << "the row shows the newest bar of the file, not a later one";
+    EXPECT_FLOAT_EQ(e.last, 57.9375f);
+    EXPECT_EQ(listtest::Text(e.cells[kCellLast]), "57.9375");
+    // The header as an independent reader sees it: the tick the prices need, 4 decimals, and
+    // the point value of the demo's stocks.
+    const std::vector<uint8_t> file = ReadBytes(Path("Sixteenths Co"));
+    ASSERT_GE(file.size(), size_t(kDataRecordSize));
+    DataFileHeader h{};
+    UnpackHeader(file.data(), &h);
+    EXPECT_EQ(h.kind, kKindStock);
+    EXPECT_EQ(h.priceFormat, 4);
+    EXPECT_FLOAT_EQ(h.tick, 0.0001f);
+    EXPECT_FLOAT_EQ(h.pointValue, 1.0f);
+    EXPECT_FLOAT_EQ(e.pointValue, 1.0f);
 }
 
 // Every line dated past today: nothing is written and the note says why.
