@@ -8,6 +8,7 @@
 #include <string>
 
 #include "database/datafile.h"
+#include "database/series.h"
 #include "records/securityrec.h"
 #include "foundation/dates.h"
 #include "foundation/prices.h"
@@ -197,6 +198,9 @@ OSErr CreateOrModifyDataFile(KWWindowRec* listRec, SecurityRec* rec, Boolean cre
     bool replace = false;
     if (create) {
         if ((err = CreateParts(listRec, rec, &target, &replace))) return err;
+        // A security given no point value would store 0, which the list reads as 1 and a
+        // chart as 100: it starts with its kind's.
+        if (!(rec->pointValue > 0.0f)) rec->pointValue = NewSecurityPointValue(rec->kind);
     }
     err = FillDataFile(rec, create);
     if (create) {

@@ -74,8 +74,9 @@ void CopyHeaderToChart(DataFileHeader h, KWWindowRec* chart) {
     chart->securityKind = h.kind;
 }
 
-bool BadLeadingDate(int16_t date) { return date > g.today || date < kEarliestBarDate; }
 }  // namespace
+
+bool BarDateOutOfRange(int16_t date) { return date > g.today || date < kEarliestBarDate; }
 
 void CorrectHeader(DataFileHeader* h) {
     if (h->kind < kKindStock || h->kind > kKindSpread) h->kind = kKindStock;
@@ -268,7 +269,7 @@ bool LoadsOwnWindow(const KWWindowRec* chart) { return chart->periodicity == 2 |
             second = rec;
         }
         chart->firstFileDate = readErr ? 0 : GetI16BE(second + kBRDate);
-        while (!readErr && BadLeadingDate(chart->firstFileDate) && chart->firstRecord < chart->endRecord) {
+        while (!readErr && BarDateOutOfRange(chart->firstFileDate) && chart->firstRecord < chart->endRecord) {
             chart->firstRecord += 1;
             readErr = ReadDataRecord(ref, ++index, rec);
             if (!readErr) chart->firstFileDate = GetI16BE(rec + kBRDate);

@@ -50,6 +50,9 @@ constexpr int32_t kHolidayOpenInterest = -1;
 constexpr float kNoFiguresVolume = 643530.0f;  // together with the next: no volume, no OI
 constexpr int32_t kNoFiguresOpenInterest = 128150;
 constexpr int16_t kEarliestBarDate = -5400;  // 20 March 1970
+// A bar dated after today or before kEarliestBarDate: the opener passes over such leading
+// records (and says so), so no writer of bars from outside stores one.
+bool BarDateOutOfRange(int16_t date);
 
 // Record 0 of the data part.
 struct DataFileHeader {

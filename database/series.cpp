@@ -212,6 +212,18 @@ int16_t LoadFInfo(SecurityRec* rec, ConstStr255Param root) {
     return f.tickCode;
 }
 
+void TakeTickText(ConstStr255Param text, bool fractions, SecurityRec* rec) {
+    rec->priceFormat = int16_t(text[0] - 1);
+    if (fractions && rec->priceFormat > 2) rec->priceFormat = int16_t(-rec->priceFormat);
+    Str255 read;  // the reader drops leading blanks from its text
+    CopyPStrings(text, read);
+    StringToFloat(read, &rec->tick);
+}
+
+float NewSecurityPointValue(int16_t kind) {
+    return kind == kKindFuture || kind == kKindFutureOption || kind == kKindOption ? 100.0f : 1.0f;
+}
+
 void LoadFInfo4PM(ConstStr255Param symbol, KWWindowRec* rec) {
     Str255 root = {0};
     int len = symbol[0] >= 3 && symbol[3] == kFuturesSeparator ? 2 : 1;

@@ -31,6 +31,15 @@ void ParseFuturesSymbol(ConstStr255Param typed, SecurityRec* rec);
 int16_t LoadFInfo(SecurityRec* rec, ConstStr255Param root);
 void LoadFInfo4PM(ConstStr255Param symbol, KWWindowRec* rec);
 
+// The tick and price format a security takes from a tick text (STR# 133) as the security
+// dialog reads its tick field: the format counts the text's characters after the first, and
+// a fraction display of more than two makes it negative (DetermineFormat finds the fraction).
+void TakeTickText(ConstStr255Param text, bool fractions, SecurityRec* rec);
+// The point value a new security of the kind starts with when it was given none: a futures
+// root's and an option's contract multiplier (as LoadFInfo and MakeOptions give), 1 for the
+// rest (as the list reads a file that stores none).
+float NewSecurityPointValue(int16_t kind);
+
 void SaveSector(int16_t id, ConstStr255Param text);
 int16_t FindSectorNum(ConstStr255Param text);  // 0 when no sector has that text
 

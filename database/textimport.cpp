@@ -351,8 +351,13 @@ OSErr KWReadImportFile(const FSSpec& file, const int16_t map[kImportMapWords], I
         if (number == 1 && map[kImportCheck15Word]) continue;  // the labels
         ImportedBar bar;
         bool blank = false;
-        if (KWReadImportLine(scratch.get(), line, map, &bar, &blank)) read.push_back({bar, number});
-        else if (!blank) out->unreadable.push_back(number);
+        if (!KWReadImportLine(scratch.get(), line, map, &bar, &blank)) {
+            if (!blank) out->unreadable.push_back(number);
+        } else if (BarDateOutOfRange(bar.date)) {
+            out->outOfRange.push_back(number);
+        } else {
+            read.push_back({bar, number});
+        }
         if (err == eofErr) break;
     }
     (void)FSClose(ref);  // read only
@@ -371,6 +376,34 @@ OSErr KWReadImportFile(const FSSpec& file, const int16_t map[kImportMapWords], I
     }
     std::sort(out->repeated.begin(), out->repeated.end());
     return noErr;
+}
+
+namespace {
+// Whether v is a whole number of 1/units, as near as a single-precision price holds one (its
+// error is at most half a unit in the last of its 24 bits).
+bool WholeIn(float v, double units) {
+    const double s = double(v) * units;
+    return std::fabs(s - std::round(s)) <= std::max(1e-6, std::fabs(s) * 1.2e-7);
+}
+}  // namespace
+
+int16_t KWImportTickCode(const std::vector<ImportedBar>& bars, bool* fractions) {
+    // Tick codes and the units of a price each shows whole, finest last.
+    static constexpr struct {
+        int16_t code;
+        double units;
+        bool fraction;
+    } kTicks[] = {{9, 100, false}, {23, 1000, false}, {18, 10000, false}, {13, 32, true}, {14, 64, true}};
+    for (const auto& t : kTicks) {
+        bool all = true;
+        for (const ImportedBar& b : bars)
+            for (float v : {b.open, b.high, b.low, b.close}) all = all && WholeIn(v, t.units);
+        if (!all) continue;
+        *fractions = t.fraction;
+        return t.code;
+    }
+    *fractions = false;
+    return 18;
 }
 
 OSErr KWCountStoredDays(const FSSpec& security, const std::vector<ImportedBar>& bars, int32_t* stored) {

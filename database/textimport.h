@@ -83,12 +83,13 @@ struct ImportedBar {
 };
 // What a whole file gave under a column map: its bars in date order, each date once (the
 // line nearest the file's newest end wins: its last line when the oldest bar comes first, else
-// its first), and the lines that could not be read as bars, by number from 1.
+// its first), and the lines that gave no bar to store, by number from 1.
 struct ImportedFile {
     std::vector<ImportedBar> bars;
     int32_t lines = 0;                // lines read, the labels line and blank ones included
     std::vector<int32_t> unreadable;  // lines with no date or close that reads, or a field that does not
     std::vector<int32_t> repeated;    // lines whose date an earlier line already gave
+    std::vector<int32_t> outOfRange;  // lines dated after today or long ago (BarDateOutOfRange)
 };
 // Reads a date field: map word 0 = 1 reads it year first (2026-12-17, 2026/12/17, 20261217),
 // otherwise month first (12/17/2026, 12-17-26); a time after a blank or a "T" is passed over.
@@ -98,8 +99,14 @@ int16_t KWReadImportDate(const uint8_t* text, int n, bool yearFirst);
 bool KWReadImportLine(ImportRec* scratch, ConstStr255Param line, const int16_t map[kImportMapWords], ImportedBar* bar,
                       bool* blank);
 // Reads every line of the file (the first one passed over when the map's check box 15 says it
-// holds labels) with the one line reader the dialog reads its first line with.
+// holds labels) with the one line reader the dialog reads its first line with. A bar dated
+// after today or long ago is left out: a chart would pass over it and a row would show it.
 [[nodiscard]] OSErr KWReadImportFile(const FSSpec& file, const int16_t map[kImportMapWords], ImportedFile* out);
+// The tick code (STR# 133) of a new security that shows every price of the bars as the file
+// gave it: cents (9), tenths of a cent (23) or hundredths of a cent (18), the fewest that show
+// them all; thirty-seconds (13) or sixty-fourths (14) as fractions, which no decimal tick shows
+// whole (*fractions set); else hundredths of a cent, the finest decimal tick.
+int16_t KWImportTickCode(const std::vector<ImportedBar>& bars, bool* fractions);
 // How many of the bars are dated days the security's file already holds a bar of.
 [[nodiscard]] OSErr KWCountStoredDays(const FSSpec& security, const std::vector<ImportedBar>& bars, int32_t* stored);
 // Writes the bars into the security's file in date order, each date once: a stored bar of a

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "charts/quoteline.h"
 #include "database/datacreate.h"
@@ -25,6 +26,7 @@
 #include "feed/session.h"
 #include "feed/ticker.h"
 #include "feed/transport.h"
+#include "foundation/dates.h"
 #include "foundation/prices.h"
 #include "foundation/strings.h"
 #include "platform/cursors.h"
@@ -240,6 +242,35 @@ void QuotePath(Pass& p, int32_t slot, bool correcting) {
     FollowPosition(e);
 }
 
+// A slot's rebuild has ended (or had no day to ask): its bars stored, its ticks subscribed,
+// and after the walk's last slot the histories checked.
+void EndSlotRebuild(int32_t s, SecurityRec* e, bool asked) {
+    g.pendingRequestType = 0;
+    if (OSErr stored = e ? UpdateFromRebuild(s, e) : noErr) ShowStoreFailure(stored);
+    UpdateStepSucceeded();
+    // A status, not an event: the rebuilds of a walk, several a slot, each end here, and
+    // a line of "Done" after "Done" tells the user nothing more than one.
+    if (asked && !EqualString(g.lastTickerMessage, reinterpret_cast<const uint8_t*>("\x05 Done"), true, true))
+        Ticker(" Done", nullptr, false);
+    g.updateReady = 1;
+    if (g.updateIndex >= g.quoteSlotCount) {
+        AutoBlockDelete(MainListRecord());
+        HistoryCheck();
+    }
+}
+
+// The days a slot's store holds whole, bit k for the trading day k back of the newest one. On
+// a day the market is closed that newest day (Friday) is past too, and bit 0 tells of it.
+uint32_t HeldDays(int32_t slot, int16_t days, bool closed) {
+    if (!closed) return SlotDaysHeld(slot, days);
+    std::vector<BarRecord> records;
+    const int32_t count = g.slotFirstRecord[slot] < 1 ? 0 : std::clamp(g.slotRecordCount[slot], 0, kSlotRecords);
+    if (count > 0 && ReadIntradayRecords(slot, 1, count, &records)) return ~uint32_t(0);  // as SlotDaysHeld
+    DayNumber next = DayNumber(g.tradingDay + 1);
+    while (!IsWeekday(next)) next = DayNumber(next + 1);
+    return RebuildDaysHeld(records, next, int16_t(days + 1)) >> 1;
+}
+
 void RebuildPath(Pass& p, const RequestIdRoute& route) {
     int16_t r = ConvertRebuild();
     // Only the rebuild band names a slot; any other id (however large) names none.
@@ -251,18 +282,7 @@ void RebuildPath(Pass& p, const RequestIdRoute& route) {
             if (e) PrepRebuild(row, s, e);
             return;
         }
-        g.pendingRequestType = 0;
-        if (OSErr stored = e ? UpdateFromRebuild(s, e) : noErr) ShowStoreFailure(stored);
-        UpdateStepSucceeded();
-        // A status, not an event: the rebuilds of a walk, several a slot, each end here, and
-        // a line of "Done" after "Done" tells the user nothing more than one.
-        if (!EqualString(g.lastTickerMessage, reinterpret_cast<const uint8_t*>("\x05 Done"), true, true))
-            Ticker(" Done", nullptr, false);
-        g.updateReady = 1;
-        if (g.updateIndex >= g.quoteSlotCount) {
-            AutoBlockDelete(p.main);
-            HistoryCheck();
-        }
+        EndSlotRebuild(s, e, true);
     } else if (r > 2) {
         g.pendingRequestType = 0;
         Str255 n;
@@ -510,9 +530,17 @@ void PrepRebuild(int16_t row, int32_t slot, SecurityRec* e) {
         // them it does not hold whole, each day a session stopped early or did not run: asked
         // today alone, their minutes missed would never come.
         const bool full = g.slotFirstRecord[slot] < 1 || n <= 179;
-        block->daysLeft = e->kind == kKindOption ? 0 : g.generalPrefs.intradayDays;
-        block->daysHeld = full || block->daysLeft == 0 ? 0 : SlotDaysHeld(slot, block->daysLeft);
+        // Today is asked after the days kept before it (an option's today alone). On a day the
+        // market is closed there is no today: the newest trading day, day 0 of a request, is
+        // the last of the days kept, and an option has none to ask.
+        const bool closed = g.today != g.tradingDay;
+        const int16_t days = int16_t((e->kind == kKindOption ? 0 : g.generalPrefs.intradayDays) - (closed ? 1 : 0));
+        block->daysLeft = std::max<int16_t>(days, 0);
+        block->daysHeld = full || days < 0 || (days == 0 && !closed) ? 0 : HeldDays(slot, days, closed);
+        // A past newest day held whole is not asked again: the rebuild ends before it.
+        block->threshold = closed && (block->daysHeld & 1u) ? 1 : 0;
         SkipHeldDays(block);
+        if (days < 0 || block->daysLeft < block->threshold) return EndSlotRebuild(slot, e, false);
     }
     uint16_t start;
     if (block->count > 0 && block->dayOpen) {

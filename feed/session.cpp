@@ -306,7 +306,7 @@ void Redraw(KWWindowRec* main) {
 
 
 // The list's name and its newest day (today once a session has quoted it); while the session
-// cannot store bars or has lost its link the title says so, since the ticker's line scrolls
+// stores no live minutes or has lost its link the title says so, since the ticker's line scrolls
 // away and a session may run unattended.
 void Retitle(KWWindowRec* main) {
     if (!g.mainWindow) return;
@@ -316,7 +316,7 @@ void Retitle(KWWindowRec* main) {
     CatDateOrNone(title, main && main->listBlock ? main->listBlock->latestDate : g.today, ' ');
     if (gLinkLost) AppendCString(title, " - link to the server lost, reconnecting");
     else if (g.quoteMonitorOn && g.today != g.tradingDay)
-        AppendCString(title, " - market closed, no intraday bars stored");
+        AppendCString(title, " - market closed: past days' minutes only, no live ones");
     gListServices.setWindowTitle(g.mainWindow, title);
 }
 
@@ -478,7 +478,8 @@ void fdNoteLink(bool up) {
 
 void fdTellMarketClosed() {
     if (!g.quoteMonitorOn || g.today == g.tradingDay) return;
-    MessageTickerC(" Market closed today: no intraday bars are stored ", nullptr, true);
+    MessageTickerC(" Market closed today: the past days' minutes are brought up to date, no live ones stored ", nullptr,
+                   true);
 }
 void ForgetSessionStart() { gStart = StartState{}; }
 
@@ -570,7 +571,9 @@ void StopAmbrel(int16_t full) {
     // The history replies that were still due cannot come any more.
     if (block) DisposeHistoryBuffers(block);
     g.historiesPending = 0;
-    if (block && g.intradayFileRef != -1 && g.nowMinute <= g.sessionTimes[1] + 5) {
+    // The bar in progress is a live one: a day the market is closed has none to write (the
+    // quotes' bars are the newest trading day's, which the store holds from its rebuild).
+    if (block && g.intradayFileRef != -1 && g.today == g.tradingDay && g.nowMinute <= g.sessionTimes[1] + 5) {
         for (int32_t s = 1; s <= g.quoteSlotCount && s < kQuoteSlotCount; ++s) {
             int16_t row = g.slotToRow[s];
             if (row >= 1 && row <= block->entryCount)

@@ -8,7 +8,7 @@ resource 'styl' 128 "About Orravel" purgeable
 end
 
 resource 'TEXT' 129 "Importing Text" purgeable
-  text "Importing Text\r\rChoose a text file of bars, one bar a line: the date, then open, high, low, close, volume and open interest, separated by commas, tabs or runs of blanks.\r\rThe import dialog shows the fields of the file's first line beside the bar field each one is read as, with the date form and the options, which OK keeps for the next time. OK then reads every line and writes the bars into a new security, named as you type it and added to the list, or into the list's selected security; a day that security already holds a bar of is replaced only when you agree. Lines that cannot be read as bars are left out and named.\r"
+  text "Importing Text\r\rChoose a text file of bars, one bar a line: the date, then open, high, low, close, volume and open interest, separated by commas, tabs or runs of blanks.\r\rThe import dialog shows the fields of the file's first line beside the bar field each one is read as, with the date form and the options, which OK keeps for the next time. OK then reads every line and writes the bars into a new security, named as you type it and added to the list, or into the list's selected security; a day that security already holds a bar of is replaced only when you agree. Lines that cannot be read as bars, and bars dated after today or long ago, are left out and named.\r"
 end
 
 resource 'styl' 129 "Importing Text" purgeable

@@ -10,9 +10,11 @@
 #include "database/datacreate.h"
 #include "database/listedit.h"
 #include "database/listwindow.h"
+#include "database/series.h"
 #include "database/textimport.h"
 #include "platform/alerts.h"
 #include "platform/pstring.h"
+#include "foundation/prices.h"
 #include "foundation/strings.h"
 #include "records/securityrec.h"
 #include "records/windowrec.h"
@@ -185,6 +187,8 @@ std::string LeftOutWords(const ImportedFile& f) {
     };
     add(f.unreadable, f.unreadable.size() == 1 ? "could not be read as a bar" : "could not be read as bars");
     add(f.repeated, f.repeated.size() == 1 ? "repeats the date of another line" : "repeat the date of another line");
+    add(f.outOfRange,
+        f.outOfRange.size() == 1 ? "is dated after today or long ago" : "are dated after today or long ago");
     return s;
 }
 
@@ -196,8 +200,9 @@ void Note(const std::string& text) {
     (void)StandardAlert(kAlertNoteAlert, t, nullptr, nullptr, &hit);
 }
 
-// The new security's file, made as the security dialog makes one and added to the list.
-[[nodiscard]] OSErr NewSecurity(ConstStr255Param name, FSSpec* made) {
+// The new security's file, made as the security dialog makes a stock and added to the list,
+// with the tick that shows the prices the file gives.
+[[nodiscard]] OSErr NewSecurity(ConstStr255Param name, const std::vector<ImportedBar>& bars, FSSpec* made) {
     KWWindowRec* main = MainListRecord();
     ListBlock* list = main ? main->listBlock : nullptr;
     if (!list) return errNoMainWindow;
@@ -207,8 +212,11 @@ void Note(const std::string& text) {
     Leftstr(name, rec.symbol, 15);  // as the security dialog names a security given no symbol
     rec.volumeChoice = 'Y';
     rec.kind = kKindStock;
-    rec.tick = rec.increment = 0.01f;
-    rec.priceFormat = 2;
+    bool fractions = false;
+    Str255 tick;
+    GetTickText(KWImportTickCode(bars, &fractions), tick);
+    TakeTickText(tick, fractions, &rec);
+    rec.increment = rec.tick;
     OSErr err = CreateOrModifyDataFile(main, &rec, true);
     if (err) return err;
     AddToList(rec.dataFile, g.mainWindow);
@@ -227,7 +235,8 @@ void ImportBars(const FSSpec& file, const int16_t map[kImportMapWords]) {
     }
     if (read.bars.empty()) {
         const std::string left = LeftOutWords(read);
-        Note("No line of " + Text(file.name) + " could be read as a bar." +
+        const char* none = read.outOfRange.empty() ? " could be read as a bar." : " gave a bar to import.";
+        Note("No line of " + Text(file.name) + none +
              (left.empty() ? " It holds no line but the labels and blank ones." : left));
         return;
     }
@@ -236,7 +245,7 @@ void ImportBars(const FSSpec& file, const int16_t map[kImportMapWords]) {
     if (!ChooseInto(file, selected, &into)) return;
     FSSpec security{};
     if (into.isNew) {
-        err = NewSecurity(into.name, &security);
+        err = NewSecurity(into.name, read.bars, &security);
     } else {
         security = selected->dataFile;
         int32_t stored = 0;

@@ -341,10 +341,7 @@ int16_t GetInfoAddOrModify(DialogRef d, SecurityRec* rec, int16_t mode) {
     GetDialogItemText(d, kName, name);
     GetDialogItemText(d, kSymbol, symbol);
     GetDialogItemText(d, kTick, t);
-    rec->priceFormat = int16_t(t[0] - 1);
-    if (GetItemState(d, kDisplayPopUp) == kFractions && rec->priceFormat > 2)
-        rec->priceFormat = int16_t(-rec->priceFormat);
-    StringToFloat(t, &rec->tick);
+    TakeTickText(t, GetItemState(d, kDisplayPopUp) == kFractions, rec);
     rec->contractMonth[0] = 0;
     if (rec->kind == kKindFuture) {
         GetDialogItemText(d, kMonthOrEps, t);

@@ -341,3 +341,29 @@ TEST(ImportLines, DatesAndFieldsReadAsBars) {
     EXPECT_TRUE(blank) << "a blank line is no bar and no fault";
 }
 }  // namespace
+
+// The tick a new security takes shows every imported price whole: the fewest decimals that do,
+// fractions for thirty-seconds and sixty-fourths, which no decimal tick shows.
+TEST(ImportTick, TheCoarsestTickThatShowsEveryPrice) {
+    struct {
+        const char* what;
+        std::vector<float> closes;
+        int16_t code;
+        bool fractions;
+    } cases[] = {
+        {"cents", {10.3f, 123.45f, 5000.01f}, 9, false},
+        {"whole prices", {12.0f, 7.0f}, 9, false},
+        {"tenths of a cent", {10.125f, 3.001f}, 23, false},
+        {"sixteenths", {57.9375f, 57.5f, 58.0625f}, 18, false},
+        {"thirty-seconds", {101.03125f, 101.5f}, 13, true},
+        {"sixty-fourths", {99.015625f}, 14, true},
+        {"finer than any: the finest decimals", {1.234567f}, 18, false},
+    };
+    for (const auto& c : cases) {
+        std::vector<ImportedBar> bars;
+        for (float v : c.closes) bars.push_back({1, 0, v, v, v, 0, 0});
+        bool fractions = !c.fractions;
+        EXPECT_EQ(KWImportTickCode(bars, &fractions), c.code) << c.what;
+        EXPECT_EQ(fractions, c.fractions) << c.what;
+    }
+}

@@ -7,6 +7,7 @@
 #include "database/textimport.h"
 #include "foundation/dates.h"
 #include "platform/bigendian.h"
+#include "platform/datetime.h"
 #include "platform/navservices.h"
 #include "platform/pstring.h"
 #include "records/menuitems.h"
@@ -159,4 +160,74 @@ TEST_F(ImportSession, IntoTheSelectedFutureAStoredDayIsReplacedOnlyAfterTheQuest
     EXPECT_EQ(last.openInterest, 262000);
     EXPECT_FLOAT_EQ(bars[n - 1].close, 325.0f);
     EXPECT_FLOAT_EQ(Entry(row).last, 329.0f);
+}
+
+// A file whose lines run past today and back before 1970, priced in sixteenths: what the note
+// says was left out is left out of the file, no opener finds a bar to pass over afterwards,
+// and the new security shows the prices as the file gave them, with a stock's point value.
+TEST_F(ImportSession, LinesDatedAfterTodayOrLongAgoAreLeftOutAndSixteenthsShowWhole) {
+    auto line = [](DayNumber day, const char* prices) {
+        DateTimeRec t{};
+        SecondsToDate(DaySeconds(day), &t);
+        return std::to_string(t.month) + "/" + std::to_string(t.day) + "/" + std::to_string(t.year) + "," + prices +
+               "\r\n";
+    };
+    const DayNumber today = g.today;
+    picked =
+        Write("sixteenths.txt", line(DayNumber(today - 3), "57.5,58.0625,57.25,57.8125,1000") +
+                                    line(DayNumber(today + 1), "58,58,58,58,1") +
+                                    line(DayNumber(today - 2), "57.8125,58.125,57.5,57.9375,1200") +
+                                    line(Day(1960, 3, 1), "1,1,1,1,1") + line(DayNumber(today + 30), "59,59,59,59,1"));
+    std::string firstSample;
+    ImportDialogSteps(7, false, &firstSample);
+    gSteps.push_back([](DialogRef d) {
+        SetText(d, 5, "Sixteenths Co");
+        ClickItem(d, 1);
+    });
+    HandleFileMenu(kFileImportItem);
+    EXPECT_TRUE(gSteps.empty()) << gSteps.size() << " steps left";
+    ASSERT_EQ(texts.size(), 1u) << "the importer's note alone: " << texts.back();
+    EXPECT_EQ(texts[0],
+              "2 bars imported into Sixteenths Co. 3 lines are dated after today or long ago and were left out: "
+              "lines 2, 4 and 5.");
+    const std::vector<BarRecord> bars = Bars(Path("Sixteenths Co"));
+    ASSERT_EQ(bars.size(), 2u);
+    EXPECT_EQ(bars[0].date, today - 3);
+    EXPECT_EQ(bars[1].date, today - 2);
+    const int16_t row = Row("Sixteenths Co");
+    ASSERT_GT(row, 0);
+    const SecurityRec& e = Entry(row);
+    EXPECT_EQ(e.lastDate, today - 2) << "the row shows the newest bar of the file, not a later one";
+    EXPECT_FLOAT_EQ(e.last, 57.9375f);
+    EXPECT_EQ(listtest::Text(e.cells[kCellLast]), "57.9375");
+    // The header as an independent reader sees it: the tick the prices need, 4 decimals, and
+    // the point value of the demo's stocks.
+    const std::vector<uint8_t> file = ReadBytes(Path("Sixteenths Co"));
+    ASSERT_GE(file.size(), size_t(kDataRecordSize));
+    DataFileHeader h{};
+    UnpackHeader(file.data(), &h);
+    EXPECT_EQ(h.kind, kKindStock);
+    EXPECT_EQ(h.priceFormat, 4);
+    EXPECT_FLOAT_EQ(h.tick, 0.0001f);
+    EXPECT_FLOAT_EQ(h.pointValue, 1.0f);
+    EXPECT_FLOAT_EQ(e.pointValue, 1.0f);
+}
+
+// Every line dated past today: nothing is written and the note says why.
+TEST_F(ImportSession, AFileOfFutureLinesOnlyImportsNothing) {
+    const DayNumber today = g.today;
+    DateTimeRec t{};
+    SecondsToDate(DaySeconds(DayNumber(today + 5)), &t);
+    picked = Write("later.txt", std::to_string(t.year) + "-" + std::to_string(t.month) + "-" + std::to_string(t.day) +
+                                    ",10,11,9,10.5,100\r\n");
+    const int16_t count = Main()->listBlock->entryCount;
+    std::string firstSample;
+    ImportDialogSteps(6, false, &firstSample);
+    HandleFileMenu(kFileImportItem);
+    EXPECT_TRUE(gSteps.empty()) << gSteps.size() << " steps left";
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0],
+              "No line of later.txt gave a bar to import. 1 line is dated after today or long ago and was left out: "
+              "line 1.");
+    EXPECT_EQ(Main()->listBlock->entryCount, count);
 }

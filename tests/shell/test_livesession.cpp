@@ -22,6 +22,7 @@
 #include "feed/session.h"
 #include "feed/livehooks.h"
 #include "feed/transport.h"
+#include "foundation/dates.h"
 #include "foundation/prices.h"
 #include "foundation/resfile.h"
 #include "platform/credentials.h"
@@ -504,24 +505,74 @@ TEST_F(LiveSession, AfterTheStopF1StillChartsTheStoredMinutes) {
     EXPECT_EQ(stopped.second, g.tradingDay);
 }
 
-// On a Saturday the session subscribes and stores nothing: the ticker says so at the start and
-// the main window's title keeps saying it; no live bar is written.
+// On a Saturday the session subscribes and stores no live minute: the ticker says so at the
+// start and the main window's title keeps saying it; no live bar is written.
 TEST_F(LiveSession, ASaturdaySessionTellsTheUserNothingIsStored) {
     SetClock("2026-12-19 10:30");
     StartSimulator();
     StartLive();
     EXPECT_NE(PString(g.lastTickerMessage).find("Market closed"), std::string::npos) << PString(g.lastTickerMessage);
-    EXPECT_NE(Title().find("no intraday bars stored"), std::string::npos) << Title();
+    EXPECT_NE(Title().find("past days' minutes only, no live ones"), std::string::npos) << Title();
     Until([&] { return UpdateDone(); }, 20000);
     std::vector<int32_t> counts(g.slotRecordCount, g.slotRecordCount + kQuoteSlotCount);
     Until([] { return false; }, 2000);
-    EXPECT_NE(Title().find("no intraday bars stored"), std::string::npos) << Title();
+    EXPECT_NE(Title().find("past days' minutes only, no live ones"), std::string::npos) << Title();
     for (int16_t r : Stocks()) {
         const SecurityRec& e = List()->entries[r];
         EXPECT_EQ(e.tradeSize, 0) << PString(e.symbol) << " streamed on a Saturday";
         EXPECT_EQ(g.slotRecordCount[e.slot], counts[size_t(e.slot)]) << PString(e.symbol);
     }
     Grab(g.mainWindow, "live_session_saturday.png");
+}
+
+// A Sunday start asks what a weekday start asks before its today: the days Live > Days of
+// Intraday Data keeps (five), up to Friday, none older, and for the option (whose weekday start
+// asks today alone) none; the title says what it stores. The Monday start that follows finds
+// those days held and adds its own day.
+TEST_F(LiveSession, AWeekendStartAsksTheDaysKeptUpToFridayAndNoMore) {
+    const DayNumber friday = DayOfCivilDate(2026, 12, 18), monday = DayOfCivilDate(2026, 12, 21);
+    std::set<int16_t> kept;  // the five trading days up to Friday
+    for (DayNumber d = friday; kept.size() < 5; d = DayNumber(d - 1))
+        if (IsWeekday(d)) kept.insert(d);
+    // The days each rebuilt slot holds, by kind: options apart.
+    auto storedDays = [&](bool options) {
+        std::map<std::string, std::set<int16_t>> out;
+        for (int16_t r = 1; r <= List()->entryCount; ++r) {
+            const SecurityRec& e = List()->entries[r];
+            if (e.kind < kKindStock || e.kind > kKindOption || (e.kind == kKindOption) != options) continue;
+            if (e.slot < 1 || e.slot >= kQuoteSlotCount || e.allowNegative || e.symbol[1] == '!') continue;
+            const int32_t count = g.slotFirstRecord[e.slot] < 1 ? 0 : g.slotRecordCount[e.slot];
+            std::set<int16_t>& days = out[PString(e.symbol)];
+            for (const auto& [day, n] : livetest::ReadSlot(home.Path("Demo/Intraday1"), e.slot, count).days)
+                if (n > 0) days.insert(day);
+        }
+        return out;
+    };
+    SetClock("2026-12-20 10:30");  // a Sunday
+    StartSimulator();
+    StartLive();
+    EXPECT_NE(Title().find("market closed: past days' minutes only, no live ones"), std::string::npos) << Title();
+    ASSERT_TRUE(Until([&] { return UpdateDone(); }, 30000)) << "the Sunday start's update did not end";
+    const auto sunday = storedDays(false);
+    ASSERT_GE(sunday.size(), 10u);
+    for (const auto& [symbol, days] : sunday) EXPECT_EQ(days, kept) << symbol << " after the Sunday start";
+    const auto options = storedDays(true);
+    ASSERT_FALSE(options.empty()) << "the demo list holds an option";
+    for (const auto& [symbol, days] : options) EXPECT_TRUE(days.empty()) << symbol << ": its weekday start asks today";
+    EXPECT_NE(Title().find("past days' minutes only"), std::string::npos) << Title();
+    Grab(g.mainWindow, "live_session_sunday.png");
+    ASSERT_EQ(HandleLiveMenu(kLiveStopItem), noErr);
+    sim.reset();
+
+    SetClock("2026-12-21 10:30");
+    StartSimulator();
+    StartLive();
+    EXPECT_EQ(Title().find("market closed"), std::string::npos) << Title();
+    ASSERT_TRUE(Until([&] { return UpdateDone(); }, 30000)) << "the Monday start's update did not end";
+    std::set<int16_t> withMonday = kept;
+    withMonday.insert(monday);
+    for (const auto& [symbol, days] : storedDays(false)) EXPECT_EQ(days, withMonday) << symbol << " on Monday";
+    for (const auto& [symbol, days] : storedDays(true)) EXPECT_EQ(days, std::set<int16_t>{monday}) << symbol;
 }
 
 // A Saturday session quotes nothing, so it changes no figure of the rows: the live columns show

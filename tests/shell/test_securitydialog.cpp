@@ -5,6 +5,7 @@
 #include "tests/shell/dialog_steps.h"
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "database/datafile.h"
@@ -279,6 +280,17 @@ TEST_F(SecurityDialog, AddingAStockFromTheListMenu) {
     EXPECT_EQ(list->entries[1].kind, 1);
     EXPECT_EQ(list->entries[1].sector, 7);
     EXPECT_EQ(prompts, 0) << (texts.empty() ? "" : texts[0]);
+    // The header a chart opens: a stock's point value, as the list reads it, not 0 (which a
+    // chart would take for 100).
+    std::ifstream in(home.Path("Acme Widgets"), std::ios::binary);
+    uint8_t bytes[kDataRecordSize] = {};
+    ASSERT_TRUE(in.read(reinterpret_cast<char*>(bytes), sizeof bytes));
+    DataFileHeader h{};
+    UnpackHeader(bytes, &h);
+    EXPECT_FLOAT_EQ(h.pointValue, 1.0f);
+    EXPECT_FLOAT_EQ(list->entries[1].pointValue, 1.0f);
+    EXPECT_EQ(h.priceFormat, 2);
+    EXPECT_FLOAT_EQ(h.tick, 0.01f);
 }
 
 // A future quoted in the quick-quote dialog: its feed name is trimmed and made a safe file
