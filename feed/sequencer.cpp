@@ -96,9 +96,17 @@ void ShowStoreFailure(OSErr err) {
 void Alert(SecurityRec* e, int16_t kind) { gFeedLive.triggerAlert(e, kind, nullptr); }
 
 // The portfolio's row of a held security shows its last price, whichever reply set it: a trade,
-// a quote, or the correction that stands in for refused trades.
+// a quote, or the correction that stands in for refused trades; the order entry's quote items
+// of the security it shows follow its row too. The portfolio tells which it shows.
 void FollowPosition(SecurityRec* e) {
-    if (g.pmDialog && e->portfolioRow != 0) gFeedLive.updatePMRow(e);
+    if (g.pmDialog) gFeedLive.updatePMRow(e);
+}
+
+// After the order entry's own quote poll: a listed security's quote items are its row's.
+void FollowOrderEntry(const Pass& p) {
+    const KWWindowRec* pm = g.pmDialog ? GetKWWindowPtr(g.pmDialog) : nullptr;
+    if (pm && pm->auxIndex >= 1 && pm->auxIndex <= p.block->entryCount && pm->auxIndex < kListEntryCount)
+        FollowPosition(&p.block->entries[pm->auxIndex]);
 }
 
 void Ticker(const char* text, ConstStr255Param more, bool beep) { MessageTickerC(text, more, beep); }
@@ -273,6 +281,7 @@ void TickPath(Pass& p, int32_t slot) {
             if (Visible(p, row)) UpdateBidAskMonitor(p.main, row);
             p.block->lastQuotedRow = row;
         }
+        FollowPosition(e);
         if (e->chartWindowChain) CheckQuoteLine(e);
     } else if (testedTrade) {
         refused = tested;
@@ -381,8 +390,11 @@ Outcome Dispatch(Pass& p, uint16_t type, uint32_t id) {
                     }
                     break;
                 }
-                case kIdQuickQuote:
-                case kIdPortfolioQuote: ConvertQuickQuote(id); break;
+                case kIdQuickQuote: ConvertQuickQuote(id); break;
+                case kIdPortfolioQuote:
+                    ConvertQuickQuote(id);
+                    FollowOrderEntry(p);
+                    break;
                 case kIdUpdateQuote: {
                     int16_t row = RowOfSlot(p.block, route.slot);
                     if (!row) return Drop(), kGoOn;
