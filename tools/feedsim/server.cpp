@@ -123,9 +123,12 @@ class Session {
     SimSecurity& Security(const std::string& symbol);
     // Sends the trades of the minute that fell due and were not sent yet; false when none.
     bool SendDueTrades(SimSecurity& s, uint32_t id, int minute);
-    // The next tick of a made-up mix (SimOptions::tradeShare) for the subscription.
+    // The next tick of a made-up mix (SimOptions::tradeShare) for the subscription, of the
+    // minute t is stamped with.
+    // A bid and ask a cent either side of middle (cents), of a tick of that minute (t).
+    void SendQuote(uint32_t id, TickReply t, int32_t middle);
     // Outside the session (open false) it trades no more than the market does.
-    void MixedTick(Subscription& sub, const SimSecurity& s, int minute, bool open);
+    void MixedTick(Subscription& sub, const SimSecurity& s, TickReply t, bool open);
     uint32_t Random() {
         rng_ ^= rng_ << 13;
         rng_ ^= rng_ >> 17;
@@ -491,7 +494,6 @@ void Session::AnswerBackground(const FeedRequest& r) {
 }
 
 void Session::PushTicks(int n) {
-    uint8_t msg[kTickReplyLength] = {};
     // The clock is read once a batch: reading the zone for every tick held the server to a
     // fraction of what a client takes.
     const int second = NowSecond();
@@ -509,29 +511,19 @@ void Session::PushTicks(int n) {
         t.priceCode = 2;
         if (o_.tradeShare >= 0) {
             s.sent = s.done;  // the schedule's trades go unsent: the mix is made up
-            MixedTick(sub, s, minute,
+            MixedTick(sub, s, t,
                       gMarket.TradingDay(today) && minute >= gMarket.FirstMinute() && minute < gMarket.EndMinute());
         } else if (!SendDueTrades(s, sub.id, minute)) {
             // The trades of the schedule that fell due since the last tick, else the quote: outside
             // the session there are none, and the ticks are the standing bid and ask alone.
-            t.kind = 1;
-            t.price = s.last - 1;
-            t.sizeOrAsk = s.last + 1;
-            // Each side's own size in lots, so no two rows nor sides show one figure.
-            t.bidSize = int16_t(1 + Random() % 50);
-            t.askSize = int16_t(1 + Random() % 50);
-            Send(kFeedTick, sub.id, msg, fdEncodeTickReply(msg, t));
+            SendQuote(sub.id, t, s.last);
         }
         if (++pushed_ % 1000 == 0 && ++tickMinute_ >= kSimSessionClose) tickMinute_ = kSimSessionOpen;
     }
 }
 
-void Session::MixedTick(Subscription& sub, const SimSecurity& s, int minute, bool open) {
+void Session::MixedTick(Subscription& sub, const SimSecurity& s, TickReply t, bool open) {
     uint8_t msg[kTickReplyLength] = {};
-    TickReply t{};
-    t.hour = uint8_t(minute / 60);
-    t.minute = uint8_t(minute % 60);
-    t.priceCode = 2;
     if (sub.walk == 0) sub.walk = sub.quoted = s.last > 100 ? s.last : 10000;
     const int32_t step = std::max<int32_t>(1, s.prevClose / 4000);
     if (open && InShare(sub.ordinal, o_.tradeShare)) {
@@ -546,13 +538,20 @@ void Session::MixedTick(Subscription& sub, const SimSecurity& s, int minute, boo
             if (sub.walk <= 100) sub.walk = sub.quoted + step;
             sub.quoted = sub.walk;
         }
-        t.kind = 1;
-        t.price = sub.quoted - 1;
-        t.sizeOrAsk = sub.quoted + 1;
-        t.bidSize = int16_t(1 + Random() % 50);
-        t.askSize = int16_t(1 + Random() % 50);
+        return SendQuote(sub.id, t, sub.quoted);
     }
     Send(kFeedTick, sub.id, msg, fdEncodeTickReply(msg, t));
+}
+
+void Session::SendQuote(uint32_t id, TickReply t, int32_t middle) {
+    uint8_t msg[kTickReplyLength] = {};
+    t.kind = 1;
+    t.price = middle - 1;
+    t.sizeOrAsk = middle + 1;
+    // Each side's own size in lots, so no two rows nor sides show one figure.
+    t.bidSize = int16_t(1 + Random() % 50);
+    t.askSize = int16_t(1 + Random() % 50);
+    Send(kFeedTick, id, msg, fdEncodeTickReply(msg, t));
 }
 
 bool Session::SendDueTrades(SimSecurity& s, uint32_t id, int minute) {
