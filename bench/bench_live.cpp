@@ -3,8 +3,9 @@
 // Live Quotes shows (icons, ticker, quote bug) painted by a pass of the event loop after each
 // fill, against decoding the same ticks alone. Rows beyond the window are the common case of a
 // long list. The ring holds what the simulated feed sends: each security's every fourth tick a
-// bid and ask, the rest trades, and now and then a value of one of the two breadth chains
-// whose rows are shown.
+// bid and ask, the rest trades (the earlier feed), or, in the market-mix fixtures, the
+// simulator's default mix of standing quotes and rare trades; and now and then a value of one
+// of the two breadth chains whose rows are shown.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -40,6 +41,7 @@ constexpr int kTickedShown = 30;  // rows 1..30 take the shown ticks, rows 33..6
 struct Live : LiveMainList {
     uint32_t minuteCounter = 0;
     uint32_t ordinal[kRows + 1] = {};  // ticks each row was sent, as the feed counts them
+    int32_t middle[kRows + 1] = {};    // the market mix's price each row's quote stands around
     uint32_t chainReplies = 0;
     uint32_t random = 0x2545F491u;
 
@@ -86,8 +88,11 @@ struct Live : LiveMainList {
         g.ringCount++;
     }
     // One fill of the ring: ticks for rows 1..30 (visible) or 33..64, a new minute every 50,
-    // and a breadth chain's next value.
-    void Fill(bool below) {
+    // and a breadth chain's next value. The mix is the earlier feed's (every fourth tick of a
+    // row a bid and ask, the rest trades at one of 7 prices) or, with market, the simulator's
+    // default: the row's standing bid and ask with new sizes, and one tick in 7,800 a trade
+    // whose price walks, the quotes after it standing around it.
+    void Fill(bool below, bool market = false) {
         uint8_t msg[kFeedMaxMessage] = {};
         const int minuteNow = 571 + int((minuteCounter / 50) % 380);
         {
@@ -108,6 +113,23 @@ struct Live : LiveMainList {
             t.hour = uint8_t(minute / 60);
             t.minute = uint8_t(minute % 60);
             t.priceCode = 2;
+            if (market) {
+                int32_t& mid = middle[slot];
+                if (mid == 0) mid = 5000;
+                if (++ordinal[slot] % 7800 == 0) {
+                    mid += int32_t(Random() % 7) - 3;
+                    t.price = mid;
+                    t.sizeOrAsk = int32_t(1 + Random() % 20) * 100;
+                } else {
+                    t.kind = 1;
+                    t.price = mid - 1;
+                    t.sizeOrAsk = mid + 1;
+                    t.bidSize = int16_t(1 + Random() % 50);
+                    t.askSize = int16_t(1 + Random() % 50);
+                }
+                Put(kFeedTick, uint32_t(slot), msg, fdEncodeTickReply(msg, t));
+                continue;
+            }
             const int32_t price = 5000 + (k % 7) - 3;
             if (++ordinal[slot] % 4 == 0) {
                 t.kind = 1;
@@ -129,14 +151,14 @@ Live& L() {
     return live;
 }
 
-void Run(benchmark::State& state, bool below) {
+void Run(benchmark::State& state, bool below, bool market = false) {
     Live& live = L();
     if (!live.shown) {
         state.SkipWithError("the live windows did not open (ORRAVEL_BINARY_DIR?)");
         return;
     }
     for (auto _ : state) {
-        live.Fill(below);
+        live.Fill(below, market);
         while (g.ringCount > 0) ProcessAmbrel();
         Live::Paint();
     }
@@ -145,6 +167,9 @@ void Run(benchmark::State& state, bool below) {
 
 void BM_TicksVisibleRows(benchmark::State& state) { Run(state, false); }
 void BM_TicksRowsBelowTheWindow(benchmark::State& state) { Run(state, true); }
+// The same on the simulator's default mix.
+void BM_TicksVisibleRowsMarketMix(benchmark::State& state) { Run(state, false, true); }
+void BM_TicksRowsBelowTheWindowMarketMix(benchmark::State& state) { Run(state, true, true); }
 
 // Baseline: the same ring fill, each tick only taken out and decoded.
 void BM_TicksDecodeOnly(benchmark::State& state) {
@@ -163,3 +188,5 @@ void BM_TicksDecodeOnly(benchmark::State& state) {
 BENCHMARK(BM_TicksDecodeOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TicksRowsBelowTheWindow)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TicksVisibleRows)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TicksRowsBelowTheWindowMarketMix)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TicksVisibleRowsMarketMix)->Unit(benchmark::kMicrosecond);

@@ -663,11 +663,14 @@ void DrawQuoteCells(const RowKey& key, const RowPlace& place, int cells, const I
 }
 
 // Whether all that a quote's drawing of its cells touches (their rects, their glyphs) lies
-// inside the row's erase, which a drawing of the row for a trade after it covers whole.
-bool QuoteInsideErase(const RowInput& in) {
+// inside the row's erase, which a drawing of the row for a trade after it covers whole
+// (rowErase); or whether the glyphs keep to their cells' rects in the quote's clip, which the
+// drawing of a later quote to the row erases where a cell changed and draws as it stands where
+// it did not: that one drawn alone then leaves what drawing both would.
+bool QuoteKeepsTo(const RowInput& in, bool rowErase) {
     if (in.cells != kLiveAlert) return false;
     const Rect clip = QuoteClipOf(in.place);
-    if (Within(clip, in.place.erase)) return true;  // the row's erase reaches as far as the quote's clip
+    if (rowErase && Within(clip, in.place.erase)) return true;  // the row's erase reaches as far as the quote's clip
     // Measured in the font the quote is drawn in.
     GrafPtr port = GetWindowPort(in.window);
     int16_t font = 0, size = 0, face = 0;
@@ -677,8 +680,9 @@ bool QuoteInsideErase(const RowInput& in) {
     bool inside = true;
     for (int k = kFirstQuoteItem; k <= kEndQuoteItem && inside; ++k) {
         Item it = in.items[k];
-        it.area = in.place.erase;
-        inside = Within(Meet(it.rect, clip), in.place.erase) && InkInside(it, clip);
+        const Rect rect = Meet(it.rect, clip);
+        it.area = rowErase ? in.place.erase : rect;
+        inside = (!rowErase || Within(rect, in.place.erase)) && InkInside(it, clip);
     }
     TextFont(font);
     TextSize(size);
@@ -703,9 +707,10 @@ void DrawQuote(const RowInput& in) {
 // and from the marker's column, and the marker's steps are kept in their order (a plot
 // followed by an erase of the same rect comes to the erase, a plot again in the same place,
 // colour and icon to one plot, an erase again of a run of erases of one colour to the run).
-// A second quote in a band before a trade draws what is held first: the glyphs of the first
-// may have gone over the band above its cells, which the second does not erase; so does a
-// trade after a quote whose drawing reaches past the row's erase. Held only
+// A second quote in a band before a trade takes the first one's place, unless the glyphs of
+// the first went past its cells' rects (over the band above them, which the second does not
+// erase): then what is held is drawn first; so it is for a trade after a quote whose drawing
+// reaches past the row's erase. Held only
 // where drawing at once would reach all of the port (nothing recording, no update under way),
 // its clip is a rectangle and its face plain.
 constexpr int kHeldRows = 64, kHeldSteps = 2 * kHeldRows + 8;  // an erase a row the marker left, a plot
@@ -717,6 +722,7 @@ struct HeldRows {
     Rect band[kHeldRows];
     bool traded[kHeldRows], quoted[kHeldRows];
     int8_t covered[kHeldRows];  // the quote's drawing inside the row's erase: -1 not known yet
+    int8_t inCells[kHeldRows];  // its glyphs inside its cells' rects: -1 not known yet
     // The inputs, [0] of trades and [1] of quotes: a slot's band's last trade, when traded, and
     // a quote after it, when quoted. A slot is given the input its row was formed in last when
     // no slot held now has it, so that the row's places are found in it again (InputOf).
@@ -813,7 +819,8 @@ void Keep(HeldRows& h, const MarkerStep& s) {
 
 // The slot a row in that band is held in, after drawing what is held when the band meets
 // another's, or the steps would not fit, or the window or the marker's clip differ, or a
-// quote comes to a band that holds one, or a trade to one whose quote its row would not cover.
+// quote comes to a band whose quote a later one would not cover, or a trade to one whose quote
+// its row would not cover.
 // The bands held are apart from each other: one the same as this band is the only one it meets.
 int SlotFor(HeldRows& h, GrafPtr port, int16_t row, const Rect& band, const Rect& clip, int steps, bool quote) {
     bool draw = (h.rows + h.steps > 0 && h.window != g.mainWindow) || (h.steps > 0 && !Same(h.clip, clip)) ||
@@ -825,9 +832,10 @@ int SlotFor(HeldRows& h, GrafPtr port, int16_t row, const Rect& band, const Rect
         if (Same(h.band[k], band)) at = k;
         else if (Meets(h.band[k], band)) draw = true;
     }
-    if (!draw && at < h.rows && h.quoted[at] && !quote && h.covered[at] < 0)
-        h.covered[at] = QuoteInsideErase(h.Quote(at));  // asked only of a quote a trade follows
-    if (!draw && (at == kHeldRows || (at < h.rows && h.quoted[at] && (quote || !h.covered[at])))) draw = true;
+    // Each asked only of a quote something follows, once.
+    int8_t* keeps = !draw && at < h.rows && h.quoted[at] ? (quote ? &h.inCells[at] : &h.covered[at]) : nullptr;
+    if (keeps && *keeps < 0) *keeps = QuoteKeepsTo(h.Quote(at), !quote);
+    if (!draw && (at == kHeldRows || (keeps && !*keeps))) draw = true;
     if (draw) {
         KWDrawHeld(port);
         h.rows = h.steps = 0;  // gone with a window no longer the main one
@@ -868,7 +876,7 @@ bool HoldRow(KWWindowRec* main, int16_t row, int16_t icon, bool movesMarker, boo
     KeepTexts(in);
     if (quote) {
         h.quoted[at] = true;
-        h.covered[at] = -1;
+        h.covered[at] = h.inCells[at] = -1;
     } else {
         h.traded[at] = true;
         h.quoted[at] = false;  // its row covers all the quote held before it drew

@@ -3,6 +3,7 @@
 #include "feed/sequencer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -97,9 +98,17 @@ void ShowStoreFailure(OSErr err) {
 void Alert(SecurityRec* e, int16_t kind) { gFeedLive.triggerAlert(e, kind, nullptr); }
 
 // The portfolio's row of a held security shows its last price, whichever reply set it: a trade,
-// a quote, or the correction that stands in for refused trades.
+// a quote, or the correction that stands in for refused trades; the order entry's quote items
+// of the security it shows follow its row too. The portfolio tells which it shows.
 void FollowPosition(SecurityRec* e) {
-    if (g.pmDialog && e->portfolioRow != 0) gFeedLive.updatePMRow(e);
+    if (g.pmDialog) gFeedLive.updatePMRow(e);
+}
+
+// After the order entry's own quote poll: a listed security's quote items are its row's.
+void FollowOrderEntry(const Pass& p) {
+    const KWWindowRec* pm = g.pmDialog ? GetKWWindowPtr(g.pmDialog) : nullptr;
+    if (pm && pm->auxIndex >= 1 && pm->auxIndex <= p.block->entryCount && pm->auxIndex < kListEntryCount)
+        FollowPosition(&p.block->entries[pm->auxIndex]);
 }
 
 void Ticker(const char* text, ConstStr255Param more, bool beep) { MessageTickerC(text, more, beep); }
@@ -122,104 +131,162 @@ void HistoryCheck() {
     g.quoteOnlyMode = 0;
 }
 
+// A trade the standing bid and ask refused: in a fast market the server's quote follows its
+// trades, so the quote after such a trade is asked too, and a trade it takes in is shown then,
+// as the correcting quote would show it. One a slot: the newest, until a trade is taken, the
+// quote after it judges it, or a correcting quote stands in for it.
+struct RefusedTrade {
+    bool held = false;
+    float price;
+    int32_t size;
+    int16_t minute;
+};
+RefusedTrade gRefused[kQuoteSlotCount];
+
+// The trade reply at the front of the ring, when the bid and ask test is the one that may
+// refuse it: a usable trade of a condition that test applies to, of a minute the decoder
+// takes, with a readable price, to an entry that holds a bid and an ask.
+bool TestedTrade(const SecurityRec* e, RefusedTrade* out) {
+    if (g.ringCount <= 0 || e->bid == 0 || e->ask == 0) return false;
+    TickReply r{};
+    if (!fdDecodeTickReply(g.responseRing[g.ringRead], g.responseLength[g.ringRead], &r)) return false;
+    const int16_t minute = int16_t(r.hour * 60 + r.minute);
+    double price = 0;
+    if (r.status != kServerNoError || r.kind != 0 || r.usable != 0 || minute >= g.nowMinute + 15 ||
+        (r.condition != 0 && r.condition != 2 && r.condition != 3) || !fdDecodePrice(r.price, r.priceCode, &price))
+        return false;
+    *out = RefusedTrade{true, float(price), r.sizeOrAsk, minute};
+    return true;
+}
+
+// Whether the entry's bid and ask, as the decoder tests a trade against them, take in price.
+bool WithinQuote(const SecurityRec* e, float price) {
+    const float d = std::fabs(e->ask - e->bid) + e->tick;
+    return e->bid != 0 && e->ask != 0 && price >= e->bid - d && price <= e->ask + d;
+}
+
+// A trade taken into the entry (its last, size and minute set): the tick ring, the row's cells,
+// alerts, the store, the charts and the ticker follow it.
+void TakeTrade(Pass& p, int32_t slot, int16_t row, SecurityRec* e, int16_t oldMinute) {
+    const bool visible = Visible(p, row);
+    TickRing& t = e->tickRing;
+    int16_t i = std::clamp<int16_t>(t.nextIndex, 0, kTickRingLength - 1);
+    t.prices[i] = e->last;
+    t.sizes[i] = e->tradeSize;
+    t.minutes[i] = e->lastTradeMinute;
+    t.nextIndex = int16_t((i + 1) % kTickRingLength);
+    if (e->lastTradeMinute != oldMinute) TimeCell(e);
+    if (e->kind == kKindIndex) {
+        e->tradeSize = 0;
+    } else {
+        // A damaged size must not wrap the day's volume round to a negative figure.
+        e->volume = int32_t(std::clamp<int64_t>(int64_t(e->volume) + e->tradeSize, INT32_MIN, INT32_MAX));
+        NumToString(e->volume, e->cells[kLiveVolume]);
+        NumToString(e->tradeSize, e->cells[kLiveTradeSize]);
+    }
+    PriceCell(e, e->last, e->cells[kLiveLast]);
+    float* lv = e->pivots;
+    int16_t direction = -1;
+    if (e->last != e->prevLast) {
+        direction = e->last > e->prevLast ? 0 : 1;
+        g.targetWindow = e->chartWindowChain ? e->chartWindowChain->window : nullptr;
+        e->netChange = e->last - e->prevClose;
+        PriceCell(e, e->netChange, e->cells[kLiveNetChange]);
+        float& level = direction == 0 ? e->upperAlert : e->lowerAlert;
+        bool crossed = level > 0 && (direction == 0 ? e->last > level : e->last < level);
+        if (crossed) {
+            Alert(e, direction == 0 ? alertAboveLevel : alertBelowLevel);
+            level = 0;
+            // The spent level is stored cleared; unstored, it would fire again next session.
+            if (OSErr stored = StoreAlerts(e)) ShowStoreFailure(stored);
+        } else if (p.block->rankColumn) {
+            UpdateRank(e, p.block->rankColumn);
+        }
+        FollowPosition(e);
+        if (direction == 0 && e->last > e->high) {
+            e->high = e->last;
+            PriceCell(e, e->high, e->cells[kLiveHigh]);
+            if (e->low == 0 && !e->allowNegative) {
+                e->low = e->last;
+                PriceCell(e, e->low, e->cells[kLiveLow]);
+            }
+            if (lv[3] > 0 && lv[3] < e->last) {
+                Alert(e, alertPivot3);
+                lv[3] = -lv[3];
+                if (lv[1] > 0) lv[1] = -lv[1];
+            } else if (lv[1] > 0 && lv[1] < e->last) {
+                Alert(e, alertPivot1);
+                lv[1] = -lv[1];
+            }
+        } else if (direction == 1 && (e->last < e->low || e->low == 0)) {
+            e->low = e->last;
+            PriceCell(e, e->low, e->cells[kLiveLow]);
+            if (!e->allowNegative) {
+                if (lv[4] > 0 && e->last < lv[4]) {
+                    Alert(e, alertPivot4);
+                    lv[4] = -lv[4];
+                    if (lv[2] > 0) lv[2] = -lv[2];
+                } else if (lv[2] > 0 && e->last < lv[2]) {
+                    Alert(e, alertPivot2);
+                    lv[2] = -lv[2];
+                }
+            }
+        }
+        e->percentChange = e->prevClose == 0 ? 0.0f : e->netChange / e->prevClose * 100.0f;
+        FloatToString(e->percentChange, 2, e->cells[kLivePercent]);
+    }
+    if (e->open == 0) {
+        AdjustOpening(slot, e);
+        PriceCell(e, e->open, e->cells[kLiveOpen]);
+    }
+    QuoteBug(e);
+    if (visible) UpdateQuoteMonitor(p.main, row, direction);
+    p.block->lastQuotedRow = row;
+    if (g.today == g.tradingDay) {
+        if (OSErr stored = UpdateIDFile(slot, e)) ShowStoreFailure(stored);
+        if (e->minuteBar.openInterest > g.savedUpTo) {
+            g.savedUpTo = e->minuteBar.openInterest + 15;
+            (void)SaveSlotTables();  // a checkpoint: the stop saves the tables again
+        }
+    }
+    if (e->chartWindowChain) gFeedLive.updateTheCharts(e, &p.turns);
+    if (TickerWants(e)) UpdateTicker(e);
+}
+
 void TickPath(Pass& p, int32_t slot) {
     int16_t row = RowOfSlot(p.block, slot);
     if (!row) return Drop();
     SecurityRec* e = &p.block->entries[row];
     const int16_t oldMinute = e->lastTradeMinute;
+    RefusedTrade tested;
+    const bool testedTrade = TestedTrade(e, &tested);
     int16_t r = ConvertTickData(e);
-    const bool visible = Visible(p, row);
+    RefusedTrade& refused = gRefused[slot];
     if (r == 1) {
-        TickRing& t = e->tickRing;
-        int16_t i = std::clamp<int16_t>(t.nextIndex, 0, kTickRingLength - 1);
-        t.prices[i] = e->last;
-        t.sizes[i] = e->tradeSize;
-        t.minutes[i] = e->lastTradeMinute;
-        t.nextIndex = int16_t((i + 1) % kTickRingLength);
-        if (e->lastTradeMinute != oldMinute) TimeCell(e);
-        if (e->kind == kKindIndex) {
-            e->tradeSize = 0;
-        } else {
-            // A damaged size must not wrap the day's volume round to a negative figure.
-            e->volume = int32_t(std::clamp<int64_t>(int64_t(e->volume) + e->tradeSize, INT32_MIN, INT32_MAX));
-            NumToString(e->volume, e->cells[kLiveVolume]);
-            NumToString(e->tradeSize, e->cells[kLiveTradeSize]);
-        }
-        PriceCell(e, e->last, e->cells[kLiveLast]);
-        float* lv = e->pivots;
-        int16_t direction = -1;
-        if (e->last != e->prevLast) {
-            direction = e->last > e->prevLast ? 0 : 1;
-            g.targetWindow = e->chartWindowChain ? e->chartWindowChain->window : nullptr;
-            e->netChange = e->last - e->prevClose;
-            PriceCell(e, e->netChange, e->cells[kLiveNetChange]);
-            float& level = direction == 0 ? e->upperAlert : e->lowerAlert;
-            bool crossed = level > 0 && (direction == 0 ? e->last > level : e->last < level);
-            if (crossed) {
-                Alert(e, direction == 0 ? alertAboveLevel : alertBelowLevel);
-                level = 0;
-                // The spent level is stored cleared; unstored, it would fire again next session.
-                if (OSErr stored = StoreAlerts(e)) ShowStoreFailure(stored);
-            } else if (p.block->rankColumn) {
-                UpdateRank(e, p.block->rankColumn);
-            }
-            FollowPosition(e);
-            if (direction == 0 && e->last > e->high) {
-                e->high = e->last;
-                PriceCell(e, e->high, e->cells[kLiveHigh]);
-                if (e->low == 0 && !e->allowNegative) {
-                    e->low = e->last;
-                    PriceCell(e, e->low, e->cells[kLiveLow]);
-                }
-                if (lv[3] > 0 && lv[3] < e->last) {
-                    Alert(e, alertPivot3);
-                    lv[3] = -lv[3];
-                    if (lv[1] > 0) lv[1] = -lv[1];
-                } else if (lv[1] > 0 && lv[1] < e->last) {
-                    Alert(e, alertPivot1);
-                    lv[1] = -lv[1];
-                }
-            } else if (direction == 1 && (e->last < e->low || e->low == 0)) {
-                e->low = e->last;
-                PriceCell(e, e->low, e->cells[kLiveLow]);
-                if (!e->allowNegative) {
-                    if (lv[4] > 0 && e->last < lv[4]) {
-                        Alert(e, alertPivot4);
-                        lv[4] = -lv[4];
-                        if (lv[2] > 0) lv[2] = -lv[2];
-                    } else if (lv[2] > 0 && e->last < lv[2]) {
-                        Alert(e, alertPivot2);
-                        lv[2] = -lv[2];
-                    }
-                }
-            }
-            e->percentChange = e->prevClose == 0 ? 0.0f : e->netChange / e->prevClose * 100.0f;
-            FloatToString(e->percentChange, 2, e->cells[kLivePercent]);
-        }
-        if (e->open == 0) {
-            AdjustOpening(slot, e);
-            PriceCell(e, e->open, e->cells[kLiveOpen]);
-        }
-        QuoteBug(e);
-        if (visible) UpdateQuoteMonitor(p.main, row, direction);
-        p.block->lastQuotedRow = row;
-        if (g.today == g.tradingDay) {
-            if (OSErr stored = UpdateIDFile(slot, e)) ShowStoreFailure(stored);
-            if (e->minuteBar.openInterest > g.savedUpTo) {
-                g.savedUpTo = e->minuteBar.openInterest + 15;
-                (void)SaveSlotTables();  // a checkpoint: the stop saves the tables again
-            }
-        }
-        if (e->chartWindowChain) gFeedLive.updateTheCharts(e, &p.turns);
-        if (TickerWants(e)) UpdateTicker(e);
+        refused.held = false;
+        TakeTrade(p, slot, row, e, oldMinute);
     } else if (r == 2) {
         PriceCell(e, e->bid, e->cells[kLiveBid]);
         PriceCell(e, e->ask, e->cells[kLiveAsk]);
         NumToString(e->bidSize, e->cells[kLiveBidSize]);
         NumToString(e->askSize, e->cells[kLiveAskSize]);
-        if (visible) UpdateBidAskMonitor(p.main, row);
-        p.block->lastQuotedRow = row;
+        if (refused.held && WithinQuote(e, refused.price)) {
+            // The quote bears the refused trade out: taken now, the row drawn with both.
+            refused.held = false;
+            e->prevLast = e->last;
+            e->last = refused.price;
+            e->tradeSize = refused.size;
+            e->lastTradeMinute = refused.minute;
+            TakeTrade(p, slot, row, e, oldMinute);
+        } else {
+            refused.held = false;  // a quote that does not take it in leaves it to the correction
+            if (Visible(p, row)) UpdateBidAskMonitor(p.main, row);
+            p.block->lastQuotedRow = row;
+        }
+        FollowPosition(e);
         if (e->chartWindowChain) CheckQuoteLine(e);
+    } else if (testedTrade) {
+        refused = tested;
     }
 }
 
@@ -228,6 +295,7 @@ void QuotePath(Pass& p, int32_t slot, bool correcting) {
     if (!row) return Drop();
     SecurityRec* e = &p.block->entries[row];
     if (correcting) {
+        gRefused[slot].held = false;  // the correction stands in for it
         CorrectQuotes(e);
     } else if (!ConvertQuotes(e)) {
         return;
@@ -342,8 +410,11 @@ Outcome Dispatch(Pass& p, uint16_t type, uint32_t id) {
                     }
                     break;
                 }
-                case kIdQuickQuote:
-                case kIdPortfolioQuote: ConvertQuickQuote(id); break;
+                case kIdQuickQuote: ConvertQuickQuote(id); break;
+                case kIdPortfolioQuote:
+                    ConvertQuickQuote(id);
+                    FollowOrderEntry(p);
+                    break;
                 case kIdUpdateQuote: {
                     int16_t row = RowOfSlot(p.block, route.slot);
                     if (!row) return Drop(), kGoOn;
@@ -609,4 +680,7 @@ void RecoverIntraday() {
 
 void ProcessQuillon() { Drop(); }
 
-void ForgetStoreFailure() { gStoreFailureShown = false; }
+void ForgetStoreFailure() {
+    gStoreFailureShown = false;
+    for (RefusedTrade& t : gRefused) t.held = false;
+}

@@ -19,7 +19,8 @@ void AutoBlockDelete(KWWindowRec* mainRecord);
 void RecoverIntraday();
 // Takes one reply out of the ring and drops it (type 31).
 void ProcessQuillon();
-// A new session reports its first store write failure again.
+// A new session: its first store write failure is told again, and no trade the last one
+// refused waits for a quote to bear it out.
 void ForgetStoreFailure();
 // The replies one call may take: 4 per visible row of the main list, at least 1.
 int16_t SequencerBudget(const KWWindowRec* mainRecord);

@@ -135,6 +135,37 @@ void TotalsRow(ListHandle list, int16_t row, const PMTotals* t, bool withBestMov
 
 KWWindowRec* PMRecord() { return GetKWWindowPtr(g.pmDialog); }
 
+// The list entry the order entry shows (its auxIndex), or none.
+const SecurityRec* OrderEntryEntry(const KWWindowRec* pm) {
+    ListBlock* block = MainListBlock();
+    if (!block || pm->auxIndex < 1 || pm->auxIndex > block->entryCount || pm->auxIndex >= kListEntryCount)
+        return nullptr;
+    return &block->entries[pm->auxIndex];
+}
+
+// The order entry's quote items from the security's row: last, change, bid, bid size, ask, ask
+// size, high, low; no bid or ask offline. They follow the row's trades and quotes while shown.
+void ShowPMQuote(DialogRef d, const SecurityRec* e) {
+    static const uint8_t kEmpty[1] = {0};
+    const int16_t f = e->priceFormat;
+    SetPrice(d, 28, e->last, f);
+    if (e->netChange == 0) SetTextC(d, 29, "Unch");
+    else SetPrice(d, 29, e->netChange, f);
+    if (g.feedConnected) {
+        Str255 s;
+        SetPrice(d, 30, e->bid, f);
+        NumToString(e->bidSize, s);
+        SetText(d, 31, s);
+        SetPrice(d, 32, e->ask, f);
+        NumToString(e->askSize, s);
+        SetText(d, 33, s);
+    } else {
+        for (int16_t i = 30; i <= 33; ++i) SetText(d, i, kEmpty);
+    }
+    SetPrice(d, 34, e->high, f);
+    SetPrice(d, 35, e->low, f);
+}
+
 // The window behind the dialog, for the symbol the order entry starts with.
 bool SymbolFromWindow(WindowRef w, Str255 symbol) {
     symbol[0] = 0;
@@ -293,7 +324,9 @@ void ResetPMOrderList() {
 
 void UpdatePMRow(SecurityRec* e) {
     KWWindowRec* pm = PMRecord();
-    if (!e || !pm || !pm->listHandle || e->portfolioRow == 0) return;
+    if (!e || !pm) return;
+    if (pm->tickMode == kPMEntryFace && OrderEntryEntry(pm) == e) ShowPMQuote(g.pmDialog, e);
+    if (!pm->listHandle || e->portfolioRow == 0) return;
     ListHandle list = pm->listHandle;
     const int16_t rows = KWListRows(list);
     const int16_t row = int16_t(e->portfolioRow < 0 ? -e->portfolioRow : e->portfolioRow);
@@ -414,24 +447,8 @@ void DoFindForPM(ConstStr255Param symbol, KWWindowRec* pm) {
         quantity = OEQuantity(o);
     }
     SetText(d, kPMNameItem, e->name);
-    // The quote items: last, change, bid, bid size, ask, ask size, high, low; no bid or ask offline.
+    ShowPMQuote(d, e);
     const int16_t f = e->priceFormat;
-    SetPrice(d, 28, e->last, f);
-    if (e->netChange == 0) SetTextC(d, 29, "Unch");
-    else SetPrice(d, 29, e->netChange, f);
-    if (g.feedConnected) {
-        Str255 s;
-        SetPrice(d, 30, e->bid, f);
-        NumToString(e->bidSize, s);
-        SetText(d, 31, s);
-        SetPrice(d, 32, e->ask, f);
-        NumToString(e->askSize, s);
-        SetText(d, 33, s);
-    } else {
-        for (int16_t i = 30; i <= 33; ++i) SetText(d, i, kEmpty);
-    }
-    SetPrice(d, 34, e->high, f);
-    SetPrice(d, 35, e->low, f);
     if (pm->securityKind == kKindFuture) {
         pm->pointValue = e->pointValue;
         Str255 s;

@@ -215,4 +215,68 @@ TEST_F(MarketClock, AOneMinuteRequestIsAnsweredWithTheDayItAsksOnce) {
         fdShutdown();
     }
 }
+
+// The mix the simulator is told: in a hundred ticks of a subscription, so many trades, and of
+// the quotes so many moved from the one before; trades walk from the day's last price. The
+// market's own mix (the default) sends the schedule's few trades and the standing quote.
+TEST_F(MarketClock, ATickMixOfTradesAndMovingQuotesIsSentAsToldAndTheMarketsByDefault) {
+    const LastBar acme = StoredLastBar("Acme Industries");
+    ASSERT_GT(acme.day, 0);
+    ::setenv("ORRAVEL_CLOCK", ClockAfter(acme.day, 11, 0).c_str(), 1);
+    struct Case {
+        const char* mix;  // nullptr: the default
+        int trades, moving;
+    } cases[] = {{"75,100", 75, 100}, {"20,50", 20, 50}, {nullptr, -1, -1}, {"market", -1, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mix ? c.mix : "default");
+        std::vector<std::string> args{"--tick-rate", "4000"};
+        if (c.mix) args.insert(args.end(), {"--mix", c.mix});
+        Simulator sim(args);
+        ASSERT_NE(sim.port, 0);
+        StartAndConnect(sim.port);
+        LogOn();
+        Str255 s;
+        P("ACME", s);
+        FeedSymbolField field;
+        ASSERT_TRUE(BuildSymbol(s, field));
+        ASSERT_EQ(fdIntraDay(1, field, 1), kFeedOK);
+        std::vector<Reply> got;
+        std::vector<TickReply> ticks;
+        ASSERT_TRUE(Collect(got, [&](auto& r) {
+            ticks.clear();
+            for (const Reply& x : r) {
+                TickReply t{};
+                if (x.type() == kFeedTick && fdDecodeTickReply(x.bytes.data(), int(x.bytes.size()), &t))
+                    ticks.push_back(t);
+            }
+            return ticks.size() >= 400;
+        }));
+        int trades = 0, quotes = 0, moved = 0;
+        int32_t previousBid = 0;
+        for (size_t k = 0; k < 400; ++k) {
+            const TickReply& t = ticks[k];
+            if (t.kind == 0) {
+                ++trades;
+                EXPECT_NEAR(t.price, acme.closeCents, acme.closeCents / 10);
+                continue;
+            }
+            moved += quotes++ > 0 && t.price != previousBid;
+            previousBid = t.price;
+            EXPECT_EQ(t.sizeOrAsk - t.price, 2) << "a cent either side";
+        }
+        if (c.trades < 0) {
+            EXPECT_LT(trades, 20) << "the schedule's trades, two a second";
+            EXPECT_LE(moved, trades + 1) << "the standing quote moves only with a trade";
+        } else {
+            EXPECT_EQ(trades, 4 * c.trades);
+            // The first quote after a trade moves with the walk too.
+            EXPECT_GE(moved, (quotes - 1) * c.moving / 100 - 1);
+            EXPECT_LE(moved, (quotes - 1) * c.moving / 100 + trades + 1);
+        }
+        fdShutdown();
+    }
+    // A mix the option does not take: the simulator says so and stops.
+    Simulator bad({"--mix", "75"});
+    EXPECT_EQ(bad.port, 0);
+}
 }  // namespace

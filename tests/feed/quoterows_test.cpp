@@ -320,4 +320,47 @@ TEST_F(QuoteRows, BidAskChangesJoinThePassesHeldDrawing) {
     EXPECT_EQ(during, start) << "a bid/ask change drew what the pass held before the pass's end";
     EXPECT_NE(end, start) << "the pass's end drew nothing";
 }
+
+// In the main list's face a quote's glyphs keep to its cells: a later quote of a row already
+// held takes the held one's place, so a pass of quotes to every row in turn, four each, draws
+// nothing before its end, and leaves the pixels the quotes drawn one by one leave.
+TEST_F(QuoteRows, ALaterQuoteOfAHeldRowTakesItsPlace) {
+    SetPortWindowPort(window);
+    TextFont(kFontIDMonaco);
+    TextSize(9);
+    GrafPtr port = GetWindowPort(window);
+    std::vector<uint32_t> shots[2];
+    for (int inPass = 0; inPass < 2; ++inPass) {
+        SetPortWindowPort(window);
+        Rect all{0, 0, 400, 900};
+        EraseRect(&all);
+        for (int row = 1; row <= 8; ++row) main.block->entries[row] = SecurityRec{};
+        main.block->lastQuotedRow = 0;
+        for (int n = 0; n < 8; ++n) {  // the rows drawn once, as the first quotes left them
+            int16_t icon;
+            bool bidAsk;
+            UpdateQuoteMonitor(main.rec.get(), Step(n, &icon, &bidAsk), -1);
+        }
+        uint32_t start = 0, during = 0;
+        if (inPass) BeginRowsPass();
+        ASSERT_TRUE(KWPortDrawSerial(port, &start));
+        for (int n = 0; n < 32; ++n) {
+            const int16_t row = int16_t(1 + n % 8);
+            SecurityRec& e = main.block->entries[row];
+            SetCell(e.cells[kLiveBid], std::to_string(4990 + n % 5 * row));
+            SetCell(e.cells[kLiveAsk], std::to_string(5010 + n % 3 * row));
+            SetCell(e.cells[kLiveBidSize], std::to_string(1 + (n * 7 + row) % 50));
+            SetCell(e.cells[kLiveAskSize], std::to_string(1 + (n * 11 + row) % 50));
+            UpdateBidAskMonitor(main.rec.get(), row);
+            main.block->lastQuotedRow = row;
+        }
+        ASSERT_TRUE(KWPortDrawSerial(port, &during));
+        if (inPass) {
+            EXPECT_EQ(during, start) << "the held drawing was drawn before the pass's end";
+            EndRowsPass();
+        }
+        shots[inPass] = Shot();
+    }
+    EXPECT_EQ(Differing(shots[0], shots[1]), 0u);
+}
 }  // namespace

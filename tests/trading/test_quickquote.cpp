@@ -4,8 +4,10 @@
 #include "feed/quickquote.h"
 #include "foundation/apptexts.h"
 #include "feed/sequencer.h"
+#include "tests/feed/feed_fixture.h"
 #include "tests/feed/live_fixture.h"
 #include "tests/trading/trading_fixture.h"
+#include "trading/orderentry.h"
 #include "trading/portfolio.h"
 #include "trading/quotedialog.h"
 
@@ -278,5 +280,56 @@ TEST_F(QuickQuotes, ThePortfolioManagerShowsItsQuoteItemsAndTheForm) {
     EXPECT_EQ(pm->repeatQuote, 0) << "leaving order entry stops the polling";
     Deliver(1003, Full(21, 20));
     EXPECT_EQ(CountDITL(g.pmDialog), 2);
+}
+
+// While live, the order entry's quote items of a listed security follow its row: a bid and ask
+// change moves the sizes shown, and the face's own quote poll, whose answer holds the server's
+// sizes of that moment, leaves the row's figures standing.
+TEST_F(QuickQuotes, TheOrderEntrysQuoteFollowsTheRowsLastQuote) {
+    SecurityRec& e = Add(1, "ABC");
+    e.dataFile = MakeDataFile(home, "ABC");
+    e.last = 20.5f;
+    e.netChange = 0.5f;
+    e.bid = 20.49f;
+    e.ask = 20.51f;
+    e.bidSize = 5;
+    e.askSize = 7;
+    gFeedLive.updatePMRow = UpdatePMRow;  // as start-up installs it
+    feedtest::RawPeer server;             // a link up, its replies put straight into the ring
+    ASSERT_EQ(fdConnect("127.0.0.1", server.port), kFeedOK);
+    server.Accept();
+    g.feedConnected = 1;
+    OpenPM();
+    ASSERT_NE(g.pmDialog, nullptr);
+    KWWindowRec* pm = GetKWWindowPtr(g.pmDialog);
+    tradetest::SetPopUp(g.pmDialog, kPMFaceItem, kPMEntryFace);
+    HandlePManager(kPMFaceItem);
+    SetItem(g.pmDialog, kOESymbolItem, "ABC");
+    HandlePManager(kPMSymbolLeft);
+    ASSERT_EQ(pm->auxIndex, 1);
+    EXPECT_EQ(ItemText(g.pmDialog, 31), "5");
+    EXPECT_EQ(ItemText(g.pmDialog, 33), "7");
+    QueueBidAsk(1, 20.50, 20.52, 33, 34);
+    ProcessAmbrel();
+    EXPECT_EQ(ItemText(g.pmDialog, 30), "20.50");
+    EXPECT_EQ(ItemText(g.pmDialog, 31), "33");
+    EXPECT_EQ(ItemText(g.pmDialog, 32), "20.52");
+    EXPECT_EQ(ItemText(g.pmDialog, 33), "34");
+    ASSERT_NE(pm->quickQuoteBlock, nullptr) << "the face polls its quote";
+    QueueQuote(1003, Full(20.5, 20));  // its sizes 3 and 4
+    ProcessAmbrel();
+    EXPECT_EQ(ItemText(g.pmDialog, 31), "33");
+    EXPECT_EQ(ItemText(g.pmDialog, 33), "34");
+    QueueTick(1, 20.52, 200, 600);
+    ProcessAmbrel();
+    EXPECT_EQ(ItemText(g.pmDialog, 28), "20.52");
+    // A symbol the list does not hold keeps the poll's figures.
+    SetItem(g.pmDialog, kOESymbolItem, "XYZ");
+    HandlePManager(kPMSymbolLeft);
+    QueueQuote(1003, Full(30.5, 30));
+    ProcessAmbrel();
+    EXPECT_EQ(ItemText(g.pmDialog, 31), "3");
+    fdDisconnect();
+    g.feedConnected = 0;
 }
 }  // namespace

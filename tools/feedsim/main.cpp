@@ -18,7 +18,8 @@ void Usage() {
     std::fprintf(stderr,
                  "usage: orravel-feedsim [--account KNNNNN] (--password-file FILE | $ORRAVEL_FEEDSIM_PASSWORD)\n"
                  "       [--port N] [--data FOLDER] [--headlines N] [--headline-every SECS]\n"
-                 "       [--tick-rate N] [--seed N] [--record FILE] [--message TEXT] [--once] [--date YYYY-MM-DD]\n"
+                 "       [--tick-rate N] [--mix market|TRADES,MOVING] [--seed N] [--record FILE] [--message TEXT]\n"
+                 "       [--once] [--date YYYY-MM-DD]\n"
                  "       [--any-hours]\n"
                  "       [--fault close-mid|bad-length|odd-types|no-echo|slow|silent|short-history|news-length|\n"
                  "                short-pulse|all-days|days-backwards|late-logoff|garble-after-logon]...\n"
@@ -28,6 +29,11 @@ void Usage() {
                  "  --port     default $ORRAVEL_FEED_PORT, else %u: the port the program dials\n"
                  "  --data     a folder of security data files; default the \"Demo Data\" folder beside\n"
                  "             this program, whose securities continue from their last stored day\n"
+                 "  --mix      the pushed ticks: market (the default) sends each day's scheduled trades as\n"
+                 "             they fall due and the standing bid and ask between them; TRADES,MOVING\n"
+                 "             makes them up, for measuring: TRADES in a hundred ticks are trades walking\n"
+                 "             from the day's last price, the rest quotes, MOVING in a hundred of them\n"
+                 "             moved (75,100 is three trades in four, every quote moving)\n"
                  "  --headlines N  headlines sent at each logon, then one more every --headline-every\n"
                  "             seconds (default 3; 0: none)\n"
                  "  Trades and quotes carry the Eastern time now; ORRAVEL_CLOCK=\"YYYY-MM-DD HH:MM\" sets it\n"
@@ -68,6 +74,26 @@ bool ParseDate(const char* s, int32_t* out) {
     DayNumber day = 0;
     if (!fdDateToDay(y, m, d, &day)) return false;
     *out = day;
+    return true;
+}
+
+bool ParseNumber(const char* s, long lo, long hi, long* out);
+
+// "market", or two shares in a hundred: the trades' and the moving quotes'.
+bool ParseMix(const char* s, SimOptions& o) {
+    if (std::strcmp(s, "market") == 0) {
+        o.tradeShare = -1;
+        o.movingShare = 0;
+        return true;
+    }
+    const char* comma = std::strchr(s, ',');
+    if (!comma) return false;
+    long trades = 0, moving = 0;
+    if (!ParseNumber(std::string(s, size_t(comma - s)).c_str(), 0, 100, &trades) ||
+        !ParseNumber(comma + 1, 0, 100, &moving))
+        return false;
+    o.tradeShare = int(trades);
+    o.movingShare = int(moving);
     return true;
 }
 
@@ -132,6 +158,7 @@ int main(int argc, char** argv) {
         else if (a == "--message") o.serverMessage = v;
         else if (a == "--port") ok = ParseNumber(v, 0, 65535, &n) && (o.port = uint16_t(n), true);
         else if (a == "--tick-rate") ok = ParseNumber(v, 0, 1000000, &n) && (o.tickRate = int(n), true);
+        else if (a == "--mix") ok = ParseMix(v, o);
         else if (a == "--seed") ok = ParseNumber(v, 0, 0x7FFFFFFF, &n) && (o.seed = uint32_t(n), true);
         else if (a == "--headlines") ok = ParseNumber(v, 0, 10000, &n) && (o.headlines = int(n), true);
         else if (a == "--headline-every") ok = ParseNumber(v, 0, 3600, &n) && (o.headlineEverySecs = int(n), true);

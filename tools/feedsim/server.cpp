@@ -66,7 +66,15 @@ struct Subscription {
     uint32_t id;
     uint32_t ordinal;  // ticks pushed for this id
     std::string symbol;
+    // A made-up mix's: quotes pushed, the walk's price and the last quote's middle (cents).
+    uint32_t quotes = 0;
+    int32_t walk = 0, quoted = 0;
 };
+
+// Whether the k-th of a run (from 1) is one of share in a hundred, spread evenly.
+bool InShare(uint32_t k, int share) {
+    return (uint64_t(k) * uint64_t(share)) / 100 != (uint64_t(k - 1) * uint64_t(share)) / 100;
+}
 
 SimMarket gMarket;  // one market for every client, so a reconnect finds the day as it was
 
@@ -117,6 +125,12 @@ class Session {
     SimSecurity& Security(const std::string& symbol);
     // Sends the trades of the minute that fell due and were not sent yet; false when none.
     bool SendDueTrades(SimSecurity& s, uint32_t id, int minute);
+    // The next tick of a made-up mix (SimOptions::tradeShare) for the subscription, of the
+    // minute t is stamped with.
+    // A bid and ask a cent either side of middle (cents), of a tick of that minute (t).
+    void SendQuote(uint32_t id, TickReply t, int32_t middle);
+    // Outside the session (open false) it trades no more than the market does.
+    void MixedTick(Subscription& sub, const SimSecurity& s, TickReply t, bool open);
     uint32_t Random() {
         rng_ ^= rng_ << 13;
         rng_ ^= rng_ >> 17;
@@ -483,7 +497,6 @@ void Session::AnswerBackground(const FeedRequest& r) {
 }
 
 void Session::PushTicks(int n) {
-    uint8_t msg[kTickReplyLength] = {};
     // The clock is read once a batch: reading the zone for every tick held the server to a
     // fraction of what a client takes.
     const int second = NowSecond();
@@ -499,19 +512,49 @@ void Session::PushTicks(int n) {
         t.hour = uint8_t(minute / 60);
         t.minute = uint8_t(minute % 60);
         t.priceCode = 2;
-        // The trades of the schedule that fell due since the last tick, else the quote: outside
-        // the session there are none, and the ticks are the standing bid and ask alone.
-        if (!SendDueTrades(s, sub.id, minute)) {
-            t.kind = 1;
-            t.price = s.last - 1;
-            t.sizeOrAsk = s.last + 1;
-            // Each side's own size in lots, so no two rows nor sides show one figure.
-            t.bidSize = int16_t(1 + Random() % 50);
-            t.askSize = int16_t(1 + Random() % 50);
-            Send(kFeedTick, sub.id, msg, fdEncodeTickReply(msg, t));
+        if (o_.tradeShare >= 0) {
+            s.sent = s.done;  // the schedule's trades go unsent: the mix is made up
+            MixedTick(sub, s, t,
+                      gMarket.TradingDay(today) && minute >= gMarket.FirstMinute() && minute < gMarket.EndMinute());
+        } else if (!SendDueTrades(s, sub.id, minute)) {
+            // The trades of the schedule that fell due since the last tick, else the quote: outside
+            // the session there are none, and the ticks are the standing bid and ask alone.
+            SendQuote(sub.id, t, s.last);
         }
         if (++pushed_ % 1000 == 0 && ++tickMinute_ >= kSimSessionClose) tickMinute_ = kSimSessionOpen;
     }
+}
+
+void Session::MixedTick(Subscription& sub, const SimSecurity& s, TickReply t, bool open) {
+    uint8_t msg[kTickReplyLength] = {};
+    if (sub.walk == 0) sub.walk = sub.quoted = s.last > 100 ? s.last : 10000;
+    const int32_t step = std::max<int32_t>(1, s.prevClose / 4000);
+    if (open && InShare(sub.ordinal, o_.tradeShare)) {
+        int32_t price = sub.walk + (int32_t(Random() % 7) - 3) * step;
+        if (price <= 100) price = sub.walk;
+        sub.walk = price;
+        t.price = price;
+        t.sizeOrAsk = int32_t(1 + Random() % 20) * 100;
+    } else {
+        if (InShare(++sub.quotes, o_.movingShare)) {
+            if (sub.walk == sub.quoted) sub.walk += Random() % 2 ? step : -step;  // a quote that moves
+            if (sub.walk <= 100) sub.walk = sub.quoted + step;
+            sub.quoted = sub.walk;
+        }
+        return SendQuote(sub.id, t, sub.quoted);
+    }
+    Send(kFeedTick, sub.id, msg, fdEncodeTickReply(msg, t));
+}
+
+void Session::SendQuote(uint32_t id, TickReply t, int32_t middle) {
+    uint8_t msg[kTickReplyLength] = {};
+    t.kind = 1;
+    t.price = middle - 1;
+    t.sizeOrAsk = middle + 1;
+    // Each side's own size in lots, so no two rows nor sides show one figure.
+    t.bidSize = int16_t(1 + Random() % 50);
+    t.askSize = int16_t(1 + Random() % 50);
+    Send(kFeedTick, id, msg, fdEncodeTickReply(msg, t));
 }
 
 bool Session::SendDueTrades(SimSecurity& s, uint32_t id, int minute) {

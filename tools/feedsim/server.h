@@ -14,6 +14,13 @@ struct SimOptions {
     std::string recordFile;     // every message sent, one hex line each (logon refusals included)
     std::string serverMessage;  // a server message sent after each accepted logon
     int tickRate = 50;          // pushed ticks per second over all subscriptions; 0 = flat out
+    // The mix of the pushed ticks. A market's (tradeShare -1): the day's scheduled trades as
+    // they fall due, every other tick its standing bid and ask. Else made up for measuring: of
+    // each hundred ticks of a subscription tradeShare are trades walking from the day's last
+    // price (off its schedule: the day is served as scheduled all the same), the rest quotes
+    // around the walk, movingShare of each hundred of them moved from the one before.
+    int tradeShare = -1;
+    int movingShare = 0;
     uint32_t seed = 1;
     int delayMs = 200;          // the "slow" fault's delay before each answer
     bool once = false;          // exit after the first client leaves
