@@ -60,57 +60,47 @@ TEST_F(SessionRun, FindOverTheOptionChainsSearchesTheListAndBothClose) {
     EXPECT_TRUE(s.chainsClosed);
 }
 
+namespace {
+// The steps that open a modeless dialog with `open`, note whether it came to the front, type
+// Escape into it and wait for it to close.
+std::vector<std::function<void()>> OpenThenEscape(std::function<void()> open, DialogRef* dialog, std::string name,
+                                                  bool* inFront) {
+    return {
+        open,
+        SessionRun::Until([dialog] { return Shown(*dialog); }, name + " to open"),
+        [dialog, inFront] {
+            *inFront = FrontWindow() == *dialog;
+            SessionRun::Key(Qt::Key_Escape, Qt::NoModifier, QString(QChar(0x1B)));
+        },
+        SessionRun::Until([dialog] { return !Shown(*dialog); }, "Escape to close " + name),
+    };
+}
+}  // namespace
+
 // With the main list in front Ctrl+K opens the calculator, as it does over a chart; Escape
 // closes it, and closes each other modeless dialog in front as Ctrl+W does.
 TEST_F(SessionRun, CtrlKOpensTheCalculatorOverTheListAndEscapeClosesModelessDialogs) {
-    struct Seen {
-        bool listInFront = false, calculatorOpen = false, calculatorClosed = false;
-        bool chainsOpen = false, chainsClosed = false, findOpen = false, findClosed = false, listBack = false;
-    } s;
-    int status = Script({
+    bool listInFront = false, calculator = false, chains = false, find = false, listBack = false;
+    std::vector<std::function<void()>> steps;
+    auto add = [&steps](std::vector<std::function<void()>> more) {
+        steps.insert(steps.end(), more.begin(), more.end());
+    };
+    add(OpenThenEscape(
         [&] {
-            s.listInFront = FrontWindow() == g.mainWindow;
+            listInFront = FrontWindow() == g.mainWindow;
             MainListBlock()->currentRow = 1;
             Key(Qt::Key_K, Qt::ControlModifier, QStringLiteral("k"));
         },
-        Until([] { return Shown(g.calculatorDialog); }, "the calculator to open"),
-        [&] {
-            s.calculatorOpen = FrontWindow() == g.calculatorDialog;
-            Key(Qt::Key_Escape, Qt::NoModifier, QString(QChar(0x1B)));
-        },
-        Until([] { return !Shown(g.calculatorDialog); }, "Escape to close the calculator"),
-        [&] {
-            s.calculatorClosed = true;
-            EXPECT_TRUE(Choose("Special", "Option Chains…"));
-        },
-        Until([] { return Shown(g.optionChainsDialog); }, "the option chains to open"),
-        [&] {
-            s.chainsOpen = FrontWindow() == g.optionChainsDialog;
-            Key(Qt::Key_Escape, Qt::NoModifier, QString(QChar(0x1B)));
-        },
-        Until([] { return !Shown(g.optionChainsDialog); }, "Escape to close the option chains"),
-        [&] {
-            s.chainsClosed = true;
-            Key(Qt::Key_F, Qt::ControlModifier, QStringLiteral("f"));
-        },
-        Until([] { return Shown(g.findDialog); }, "Find to open"),
-        [&] {
-            s.findOpen = FrontWindow() == g.findDialog;
-            Key(Qt::Key_Escape, Qt::NoModifier, QString(QChar(0x1B)));
-        },
-        Until([] { return !Shown(g.findDialog); }, "Escape to close Find"),
-        [&] {
-            s.findClosed = true;
-            s.listBack = FrontWindow() == g.mainWindow;
-        },
-    });
+        &g.calculatorDialog, "the calculator", &calculator));
+    add(OpenThenEscape([] { EXPECT_TRUE(Choose("Special", "Option Chains…")); }, &g.optionChainsDialog,
+                       "the option chains", &chains));
+    add(OpenThenEscape([] { Key(Qt::Key_F, Qt::ControlModifier, QStringLiteral("f")); }, &g.findDialog, "Find", &find));
+    steps.push_back([&] { listBack = FrontWindow() == g.mainWindow; });
+    int status = Script(steps);
     EXPECT_EQ(status, 0);
-    EXPECT_TRUE(s.listInFront);
-    EXPECT_TRUE(s.calculatorOpen) << "Ctrl+K with the main list in front";
-    EXPECT_TRUE(s.calculatorClosed);
-    EXPECT_TRUE(s.chainsOpen);
-    EXPECT_TRUE(s.chainsClosed);
-    EXPECT_TRUE(s.findOpen);
-    EXPECT_TRUE(s.findClosed);
-    EXPECT_TRUE(s.listBack) << "the main list in front again";
+    EXPECT_TRUE(listInFront);
+    EXPECT_TRUE(calculator) << "Ctrl+K with the main list in front opened the calculator in front";
+    EXPECT_TRUE(chains);
+    EXPECT_TRUE(find);
+    EXPECT_TRUE(listBack) << "each closed, the main list in front again";
 }
