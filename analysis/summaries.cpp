@@ -59,15 +59,33 @@ void SortList(KWWindowRec* main, bool ascending, Key key) {
     ReorderListItems(main, SelectionOrder(keys, ascending));
 }
 
-void Row(int16_t refNum, const SecurityRec& e) {
-    Str255 s, t;
+constexpr int16_t kSymbolColumn = 10;  // the heading's first column; a longer symbol widens it
+
+// A row's first text: the symbol, and a future's contract month after it.
+void SymbolText(const SecurityRec& e, Str255 s) {
     RSet(s, "");
     RAddP(s, e.symbol);
     if (e.contractMonth[0]) {
         AppendCString(s, " ");
         RAddP(s, e.contractMonth);
     }
-    RFit(s, 10);
+}
+
+// The first column's width for the list: every symbol whole, a blank before the next column.
+int16_t SymbolColumn(const ListBlock* list) {
+    int16_t width = kSymbolColumn;
+    Str255 s;
+    for (int i = 1; i <= list->entryCount && i < kListEntryCount; ++i) {
+        SymbolText(list->entries[i], s);
+        width = std::max<int16_t>(width, int16_t(s[0] + 1));
+    }
+    return std::min<int16_t>(width, 64);
+}
+
+void Row(int16_t refNum, const SecurityRec& e, int16_t symbolColumn) {
+    Str255 s, t;
+    SymbolText(e, s);
+    RFit(s, symbolColumn);
     auto column = [&](auto fill) {
         RSet(t, "");
         fill(t);
@@ -82,14 +100,24 @@ void Row(int16_t refNum, const SecurityRec& e) {
     (void)WritePString(s, refNum);
 }
 
-void Heading(int16_t refNum, int16_t item) {
+void Heading(int16_t refNum, int16_t item, int16_t symbolColumn) {
     (void)RWrite("", refNum);
     Str255 s;
     RSet(s, "");
     RAddItem(s, item);
     (void)WritePString(s, refNum);
+    // The column labels, the first widened as the rows' symbols are.
+    Str255 labels, rest;
+    RSet(labels, "");
+    RAddItem(labels, 52);
     RSet(s, "");
-    RAddItem(s, 52);
+    RSet(rest, "");
+    for (int i = 1; i <= labels[0]; ++i) {
+        Str255& to = i <= kSymbolColumn ? s : rest;
+        to[++to[0]] = labels[i];
+    }
+    RFit(s, symbolColumn);
+    RAddP(s, rest);
     (void)WritePString(s, refNum);
 }
 
@@ -115,21 +143,22 @@ void DoTopTen(int16_t refNum, KWWindowRec* main) {
         e.stockAlerts[49] = previous != 0 ? float(e.netChange / previous * 100.0) : 0.0f;
         e.stockAlerts[48] = e.stockAlerts[16] != 0 ? float(double(e.volume) / e.stockAlerts[16] * 100.0) : 0.0f;
     }
+    const int16_t symbols = SymbolColumn(list);
     SortList(main, false, [](const SecurityRec& e) { return double(e.stockAlerts[49]); });
-    Heading(refNum, 49);
+    Heading(refNum, 49, symbols);
     for (int p = 1; p <= kTableRows && p <= n; ++p) {
         const SecurityRec& e = list->entries[p];
-        if (e.netChange > 0 && Tradable(e)) Row(refNum, e);
+        if (e.netChange > 0 && Tradable(e)) Row(refNum, e, symbols);
     }
     // Ten positions from the bottom: n down to n - 9.
-    Heading(refNum, 50);
+    Heading(refNum, 50, symbols);
     for (int p = n; p >= n - (kTableRows - 1) && p >= 1; --p) {
         const SecurityRec& e = list->entries[p];
-        if (e.netChange < 0 && Tradable(e)) Row(refNum, e);
+        if (e.netChange < 0 && Tradable(e)) Row(refNum, e, symbols);
     }
     SortList(main, false, [](const SecurityRec& e) { return double(e.volume); });
-    Heading(refNum, 51);
-    for (int p = 1; p <= kTableRows && p <= n; ++p) Row(refNum, list->entries[p]);
+    Heading(refNum, 51, symbols);
+    for (int p = 1; p <= kTableRows && p <= n; ++p) Row(refNum, list->entries[p], symbols);
     SortList(main, true, [](const SecurityRec& e) { return double(e.listIndex); });
 }
 

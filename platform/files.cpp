@@ -17,6 +17,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <sys/stat.h>
+#include <ctime>
 #include <unistd.h>
 
 #include "platform/appledouble.h"
@@ -54,12 +55,13 @@ std::vector<uint8_t> EncodeDates(uint32_t create, uint32_t modify, uint32_t back
     PutU32BE(v.data() + 12, conv(modify));
     return v;
 }
-// The sidecar of a file just created: its type and creator, created and modified now.
+// The sidecar of a file just created: its type and creator, created and modified now. A file's
+// dates are the machine's clock, as the filesystem's own are; only market time follows a set clock.
 AppleDouble CreatedSidecar(OSType creator, OSType fileType) {
     AppleDouble ad;
     std::vector<uint8_t> finfo(kADFinderInfoSize, 0);
     EncodeFInfo(FInfo{fileType, creator, 0, {0, 0}, 0}, finfo.data());
-    const uint32_t now = KWMacNow();
+    const uint32_t now = KWMacSecondsFromUnix(int64_t(::time(nullptr)));
     ADSet(&ad, kADFileDates, EncodeDates(now, now, 0));
     ADSet(&ad, kADFinderInfo, std::move(finfo));
     return ad;

@@ -4,6 +4,8 @@
 #include "platform/process.h"
 
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QSettings>
 #include <QFileSystemModel>
 #include <QSortFilterProxyModel>
@@ -108,6 +110,15 @@ bool KWNavChooseFile(const KWNavRequest& request, std::string* path) {
     }
     dialog.setDirectory(QString::fromStdString(request.folder.empty() ? KWDocumentsFolder() : request.folder));
     dialog.setProxyModel(new TypeFilter(request.types, request.save));  // the dialog owns it
+    // The detail view's size, kind and date are shown whole, each column as wide as its widest
+    // text; the names take the rest of a dialog wide enough for them.
+    if (auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* header = view->header();
+        header->setStretchLastSection(false);
+        for (int c = 0; c < header->count(); ++c)
+            header->setSectionResizeMode(c, c == 0 ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+        dialog.resize(std::max(dialog.width(), 760), dialog.height());
+    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
     *path = dialog.selectedFiles().first().toStdString();
     return true;

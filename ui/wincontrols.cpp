@@ -343,7 +343,8 @@ void DimItem(Rect r) {
 OSErr MakeScrollBar(WindowRef window, int16_t which) {
     KWWindowRec* rec = GetKWWindowPtr(window);
     if (!rec) return errNoControl;
-    ControlHandle c = GetWindowControl(kScrollBarCntl, window);
+    // The standard scroll bar with its arrows, as the lists' own bars are, not the flat look.
+    ControlHandle c = GetNewControl(kScrollBarCntl, window);
     if (!c) return errNoControl;
     SetControlVisibility(c, false, false);
     (which == 1 ? rec->vScroll : rec->hScroll) = c;

@@ -112,7 +112,9 @@ void DataListClick(WindowRef window, KWWindowRec* rec, Point local, const EventR
 }  // namespace
 
 Boolean KWIsDoubleClick(uint32_t when, Point global) {
-    const bool quick = uint32_t(when - g.lastMouseUpTicks) < GetDblTime() / 2;
+    // The window system's double-click time runs from press to press, so the gap from the first
+    // release to the second press is always shorter: a double click it would count is counted.
+    const bool quick = uint32_t(when - g.lastMouseUpTicks) < GetDblTime();
     const bool near = std::abs(global.h - g.lastClickPoint.h) <= 2 && std::abs(global.v - g.lastClickPoint.v) <= 2;
     g.doubleClick = quick && near ? 1 : 0;
     g.lastClickPoint = global;

@@ -1,9 +1,13 @@
 // Drawing the main list: the label band, the visible rows with their colours, bold marks and
 // selection, the last-quote marker, one row after a one-line scroll, and the colour reset.
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "records/securityrec.h"
 #include "platform/quickdraw.h"
+#include "platform/resources.h"
+#include "trading/alerts.h"
 #include "platform/windows.h"
 #include "records/globals.h"
 #include "shell/mainlist/mainlist.h"
@@ -124,6 +128,21 @@ ColumnPlacing PlacingOf(int16_t k, int16_t n, bool live) {
     return {-1, 3, bold};  // right-justified in the box one pixel wider
 }
 int16_t WidthOf(ConstStr255Param text) { return text[0] ? TextWidth(text + 1, 0, text[0]) : int16_t(0); }
+
+// The widest texts a live column must hold whatever its cells say now: a day's volume of eight
+// digits, and in the last column every alert's text.
+std::vector<std::string> LiveFloors(int16_t k, int16_t n) {
+    std::vector<std::string> floors;
+    if (k == kLiveVolume + 1) floors.emplace_back("00000000");
+    if (k == n)
+        for (int16_t i = 1;; ++i) {
+            Str255 text;
+            GetIndString(text, kAlertTextsID, i);
+            if (text[0] == 0) break;
+            floors.emplace_back(reinterpret_cast<const char*>(text + 1), text[0]);
+        }
+    return floors;
+}
 }  // namespace
 
 void KWFitMainColumns(KWWindowRec* main) {
@@ -140,6 +159,7 @@ void KWFitMainColumns(KWWindowRec* main) {
         rects[k].left = int16_t(rects[k].left + shift);
         rects[k].right = int16_t(rects[k].right + shift);
         const ColumnPlacing p = PlacingOf(k, n, live);
+        const std::vector<std::string> floors = live ? LiveFloors(k, n) : std::vector<std::string>{};
         int16_t need = int16_t(WidthOf(block->entries[0].cells[k]) + p.labelExtra);
         // The widest of the column's cells, in the plain face and, where a cell may be bold, in
         // bold too: one face after the other, so that each measuring finds its font at once.
@@ -151,6 +171,8 @@ void KWFitMainColumns(KWWindowRec* main) {
                 const uint8_t* text = block->entries[i].cells[k - 1];
                 if (text[0] != 0) widest = std::max(widest, WidthOf(text));
             }
+            for (const std::string& text : floors)
+                widest = std::max(widest, TextWidth(text.data(), 0, int16_t(text.size())));
         }
         TextFace(normal);
         need = std::max<int16_t>(need, int16_t(widest + p.cellExtra));
@@ -184,6 +206,8 @@ int16_t KWDrawMainRows(KWWindowRec* main, int16_t row, int16_t bottom, bool mark
 
 void WriteMainHeader(KWWindowRec* main) {
     if (!main || !main->listBlock) return;
+    // Live cells change as the trades come: each column is kept wide enough for its figures.
+    if (g.quoteMonitorOn) KWFitMainColumns(main);
     ListBlock* block = main->listBlock;
     Rect* rects = main->columnRects;
     const int16_t n = ColumnCount();

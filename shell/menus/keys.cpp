@@ -58,6 +58,11 @@ constexpr Shortcut kOptionKeys[] = {
     {0xAC, Choice(kAnalysisSub1ID, kOscUltimateItem)},        {0xAD, Choice(kAnalysisMenuID, kAnalysisCalculatorItem)},
     {0x6D, Choice(kSpecialMenuID, kSpecialSummaryItem)},
 };
+// Command keys of tools that need no chart: they work with any window in front, also where
+// their menu is off for that window (the Analysis menu with the main list in front).
+constexpr Shortcut kAnyWindowKeys[] = {
+    {'K', Choice(kAnalysisMenuID, kAnalysisCalculatorItem)},
+};
 enum : uint32_t {
     kF1 = 0x27A10,
     kF2 = 0x27810,
@@ -149,7 +154,11 @@ void HandleKeyPress(EventRecord* ev) {
                 HandleMenuChoice(s.choice);
                 return;
             }
-        HandleMenuChoice(MenuKey(ch));
+        int32_t choice = MenuKey(ch);
+        if (choice == 0)
+            for (const Shortcut& s : kAnyWindowKeys)
+                if (s.ch == (ch >= 'a' && ch <= 'z' ? ch - 0x20 : ch)) choice = s.choice;
+        HandleMenuChoice(choice);
         return;
     }
     if (ch == 0x10) {

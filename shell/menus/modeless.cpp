@@ -257,8 +257,11 @@ Boolean ModelessEventHandler(EventRecord* ev) {
         case autoKey: {
             const uint8_t ch = uint8_t(ev->message & charCodeMask);
             if (ch == uint8_t(g.cancelKey ? g.cancelKey : 0x1B)) {
+                // Escape closes the dialog in front as File > Close does (the calculator and the
+                // data edit are only hidden), as a user of any desktop program expects.
                 FlushEvents(keyDownMask, 0);
-                break;
+                if (ev->what == keyDown) CloseWindowCommand(d);
+                return true;
             }
             if (ev->modifiers & cmdKey) return false;
             if (ch == 0x09 && (ev->modifiers & shiftKey) && d != g.optionChainsDialog) {

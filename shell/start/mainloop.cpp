@@ -61,11 +61,17 @@ bool gWaiting = false;
 void StartupMessage() {
     (void)HandleOurTextMessage(kStartupMessage);
     RefreshWindow(FrontWindow());
+    if (g.mainWindow && g.mainWindow != FrontWindow() && IsWindowVisible(g.mainWindow)) RefreshWindow(g.mainWindow);
     // The message stays until a click or a key; there is nothing to wait for when it could not be shown.
-    // A quit (a logout's SIGTERM) ends the wait too, and the loop then takes it.
+    // A quit (a logout's SIGTERM) ends the wait too, and the loop then takes it. Meanwhile the
+    // start list the message names is opened (the open-application event) and drawn behind it.
     if (!gAnswerStartup && g.infoTextWindow && IsWindowVisible(g.infoTextWindow)) {
         EventRecord ev{};
-        while (!WaitNextEvent(kStartupAnswerMask, &ev, 6, nullptr) && !g.quitRequested && !KWQuitPending()) {}
+        while (!g.quitRequested && !KWQuitPending()) {
+            if (!WaitNextEvent(kStartupAnswerMask | updateMask | highLevelEventMask, &ev, 6, nullptr)) continue;
+            if (ev.what != updateEvt && ev.what != kHighLevelEvent) break;
+            HandleEvent(&ev);
+        }
     }
     if (g.infoTextWindow) CloseAnyWindow(g.infoTextWindow);
     if (g.mainWindow) ShowWindow(g.mainWindow);
@@ -229,6 +235,9 @@ void HandleMouseDown(EventRecord* ev) {
                     SysBeep(30);
                 } else {
                     KWSelectWindow(w);
+                    // The click that brought the window forward is the first of a double click
+                    // in it: a row of the main list opens its chart whichever window was in front.
+                    g.lastClickPoint = ev->where;
                 }
             } else if (w == g.tickerWindow || w == g.tickerBugWindow) {
                 DragWindow(w, ev->where, &gray);

@@ -1,6 +1,9 @@
 // Summaries and the top ten over a list built here: six symbols a line, the entries each table
 // may show, the percent of a zero previous close, and the list's order afterwards.
 #include "analysis/summaries.h"
+
+#include <algorithm>
+
 #include "tests/analysis/report_fixture.h"
 
 using listtest::SetP;
@@ -92,4 +95,36 @@ TEST_F(Summaries, TopTenTablesTheirEntriesAndTheOrderAfterwards) {
     EXPECT_EQ(volume[0], "S25       ") << "any kind has a volume row";
     const std::string row = lines[std::find(lines.begin(), lines.end(), Item(200, 51)) - lines.begin() + 2];
     EXPECT_EQ(row, "S25           100.00     12.00      13.6     25000    5000.0");
+}
+
+// A symbol longer than the first column, alone or with a future's month, is written whole; the
+// column widens for every row and for the labels, so the figures stay under their labels.
+TEST_F(Summaries, LongSymbolsAreWrittenWholeUnderAWiderFirstColumn) {
+    Fill(3);
+    SetP(main.block->entries[1].symbol, "GC`G27");
+    SetP(main.block->entries[1].contractMonth, "02/27");
+    SetP(main.block->entries[2].symbol, "Real Looking Glass");
+    for (int i = 1; i <= 3; ++i) {
+        SecurityRec& e = main.block->entries[i];
+        e.last = 100;
+        e.netChange = float(i);
+        e.volume = 1000 * i;
+    }
+    int16_t ref = Report();
+    DoTopTen(ref, main.rec.get());
+    const std::vector<std::string> lines = Read(ref);
+    const auto at = std::find(lines.begin(), lines.end(), Item(200, 51));
+    ASSERT_NE(at, lines.end());
+    ASSERT_GE(lines.end() - at, 5);
+    const std::string labels = at[1];
+    std::vector<std::string> rows(at + 2, at + 5);
+    const std::string wide = "Real Looking Glass ";
+    EXPECT_EQ(labels.substr(0, wide.size()), "Symbol" + std::string(wide.size() - 6, ' '));
+    EXPECT_EQ(rows[1].substr(0, wide.size()), wide) << "the longest symbol whole, a blank after it";
+    EXPECT_EQ(rows[2].substr(0, wide.size()), "GC`G27 02/27" + std::string(wide.size() - 12, ' '));
+    const size_t last = labels.find("Last") + 4;
+    for (const std::string& row : rows) {
+        ASSERT_GT(row.size(), last);
+        EXPECT_EQ(row.substr(last - 6, 6), "100.00") << "the price ends under its label: " << row;
+    }
 }

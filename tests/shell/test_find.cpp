@@ -270,10 +270,7 @@ TEST_F(FindTest, TheQuickQuoteAsksOnReturnAndKnowsOptionSymbols) {
     EXPECT_EQ(list->entryCount, entries) << "nothing added";
     SetItem(d, 2, "");
     EXPECT_TRUE(DoFindForQQ());
-    // Escape closes nothing, Command keys go on to the menus.
-    EventRecord esc = Key(0x1B);
-    EXPECT_FALSE(ModelessEventHandler(&esc));
-    EXPECT_TRUE(IsWindowVisible(d));
+    // Command keys go on to the menus (Escape closes the dialog: the session tests try it).
     EventRecord cmd = Key('q', cmdKey);
     EXPECT_FALSE(ModelessEventHandler(&cmd));
 }

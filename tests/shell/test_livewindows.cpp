@@ -5,6 +5,7 @@
 #include "tests/shell/mainlist_fixture.h"
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <thread>
@@ -25,6 +26,7 @@
 #include "shell/menus/livecommands.h"
 #include "shell/menus/menubar.h"
 #include "shell/start/startup.h"
+#include "trading/alerts.h"
 #include "foundation/fileutil.h"
 #include "tests/feed/feed_fixture.h"
 #include "tests/feed/live_fixture.h"
@@ -217,6 +219,58 @@ TEST_F(LiveWindows, TextsWiderThanTheirColumnStayInTheirCell) {
         EXPECT_EQ(Ink(CellOf(3, alert - 1), kWhite), 0) << "nothing of it over the ask size";
     }
     EXPECT_TRUE(KWGrabWindowToPNG(g.mainWindow, (BuildDir() + "/grabs/live_wide_cells.png").c_str()));
+}
+
+// The widest figures the live columns must hold, a price of five digits before the point in
+// the open and a volume of eight digits beside it, stand apart with a gap; the last column
+// holds the longest alert text whole.
+TEST_F(LiveWindows, TheWidestFiguresStandApartAndAnAlertFitsItsColumn) {
+    SizeWindow(g.mainWindow, 1400, 425, true);
+    SecurityRec& e = Main()->listBlock->entries[3];
+    listtest::SetP(e.cells[kLiveOpen], "99999.99");
+    listtest::SetP(e.cells[kLiveVolume], "38162000");
+    for (SecurityRec* other : {&Main()->listBlock->entries[2], &Main()->listBlock->entries[4]})
+        other->cells[kLiveVolume][0] = 0;  // only row 3's volume beside its open
+    Str255 longest{};
+    for (int16_t i = 1;; ++i) {
+        Str255 text;
+        GetIndString(text, kAlertTextsID, i);
+        if (text[0] == 0) break;
+        if (text[0] > longest[0]) std::memcpy(longest, text, size_t(text[0]) + 1);
+    }
+    ASSERT_GT(longest[0], 20) << "the program's alert texts";
+    std::memcpy(e.cells[kLiveAlert], longest, size_t(longest[0]) + 1);
+    const int16_t open = kLiveOpen + 1, volume = kLiveVolume + 1;
+    // The layout as a list stored it when its volumes had seven digits: the volume column just
+    // wide enough for them.
+    SetPortWindowPort(g.mainWindow);
+    Rect* rects = Main()->columnRects;
+    rects[volume].left = std::max(rects[open].right, int16_t(rects[volume].right - TextWidth("0000000", 0, 7) - 1));
+    ForceRedraw(g.mainWindow);
+    const Rect openCell = CellOf(3, open), volumeCell = CellOf(3, volume);
+    // The ink of the two texts along the row: the open's right edge, the volume's left edge.
+    auto inked = [&](int16_t h) {
+        for (int16_t v = openCell.top; v < openCell.bottom; ++v)
+            if (Same(Pixel(h, v), kBlack) || Same(Pixel(h, v), kRed)) return true;
+        return false;
+    };
+    int16_t openRight = -1, volumeLeft = -1;
+    for (int16_t h = openCell.left; h < volumeCell.right; ++h)
+        if (inked(h)) {
+            if (h < volumeCell.left) openRight = h;
+            else if (volumeLeft < 0) volumeLeft = h;
+        }
+    ASSERT_GE(openRight, 0) << "the open drawn";
+    ASSERT_GE(volumeLeft, 0) << "the volume drawn";
+    SetPortWindowPort(g.mainWindow);
+    EXPECT_GE(volumeLeft - openRight, TextWidth("0", 0, 1) / 2) << "the open and the volume run together";
+    EXPECT_GE(volumeCell.right - volumeCell.left, TextWidth("38162000", 0, 8)) << "the volume whole";
+    TextFace(bold);
+    const int16_t alertWidth = StringWidth(longest);
+    TextFace(normal);
+    const Rect alert = CellOf(3, 15);
+    EXPECT_GE(alert.right - alert.left, alertWidth) << "the alert text whole in the last column";
+    EXPECT_TRUE(KWGrabWindowToPNG(g.mainWindow, (BuildDir() + "/grabs/live_widest_cells.png").c_str()));
 }
 
 TEST_F(LiveWindows, TheCurrentRowStaysInvertedAndTheMarkerMovesToTheNewRow) {

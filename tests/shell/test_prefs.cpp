@@ -7,7 +7,10 @@
 #include <fstream>
 #include <sys/stat.h>
 
+#include <ctime>
+
 #include "platform/files.h"
+#include "platform/datetime.h"
 #include "platform/process.h"
 #include "platform/resources.h"
 #include "records/globals.h"
@@ -90,6 +93,31 @@ TEST_F(PrefsStart, FirstStartWritesTheThreeFiles) {
     ASSERT_EQ(FSpGetFInfo(&server, &info), noErr);
     EXPECT_EQ(info.fdType, FOUR_CC("rsrc"));
     ASSERT_EQ(FSpGetFInfo(&g.feedSettingsSpec, &info), noErr);
+}
+
+// Under a set market clock (ORRAVEL_CLOCK, here a clock source years away) the files a first
+// start creates carry the machine's time as their creation and modification dates.
+TEST_F(PrefsStart, TheFilesCreatedAreDatedByTheMachinesClockNotTheSetOne) {
+    KWSetClockSource([]() -> uint32_t {
+        DateTimeRec d{2031, 3, 15, 12, 0, 0, 0};
+        int64_t s = 0;
+        DateToSeconds(&d, &s);
+        return uint32_t(s);
+    });
+    const uint32_t before = KWMacSecondsFromUnix(int64_t(::time(nullptr)));
+    const int started = Start();
+    Quit();
+    KWSetClockSource(nullptr);
+    const uint32_t after = KWMacSecondsFromUnix(int64_t(::time(nullptr)));
+    ASSERT_EQ(started, 0);
+    for (const char* name : {"Orravel Preferences", "Orravel Sectors"}) {
+        FSSpec spec;
+        ASSERT_EQ(KWFSSpecFromPath(home.Path(std::string("config/Kestrelwave/") + name), &spec), noErr);
+        KWCatInfo info{};
+        ASSERT_EQ(FSpGetCatInfo(&spec, &info), noErr) << name;
+        EXPECT_GE(info.createDate + 2, before) << name;
+        EXPECT_LE(info.createDate, after + 2) << name;
+    }
 }
 
 TEST_F(PrefsStart, SecondStartChangesNoResourceAndKeepsTheOrder) {

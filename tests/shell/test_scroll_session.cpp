@@ -89,6 +89,46 @@ TEST_F(SessionRun, DraggedScrollBoxesScrollTheMainListAndAText) {
     EXPECT_EQ(topOffset, lineStart) << "line " << textValue << " at the top of the view";
 }
 
+// The main list's scroll bar and a text window's show their arrows at both ends, as a list's
+// own bar does (the trade list's): each arrow box holds the dark pixels of its arrow.
+TEST_F(SessionRun, TheScrollBarsOfTheMainListAndOfATextShowTheirArrows) {
+    // The dark pixels inside the arrow boxes at the two ends of a vertical bar, inset by 3.
+    auto arrows = [](WindowRef w, ControlRef bar) {
+        Rect b;
+        GetControlBounds(bar, &b);
+        std::vector<int> dark;
+        for (int16_t top : {b.top, int16_t(b.bottom - 16)}) {
+            int n = 0;
+            for (uint32_t p :
+                 Pixels(w, Rect{int16_t(top + 3), int16_t(b.left + 3), int16_t(top + 13), int16_t(b.right - 3)}))
+                n += ((p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF)) < 3 * 0x80 ? 1 : 0;
+            dark.push_back(n);
+        }
+        return dark;
+    };
+    std::vector<int> list, text;
+    int status = Script({
+        [&] {
+            SizeWindow(g.mainWindow, 600, 130, true);
+            ForceRedraw(g.mainWindow);
+        },
+        Until(Settled, "the short main list drawn"),
+        [&] {
+            list = arrows(g.mainWindow, GetKWWindowPtr(g.mainWindow)->vScroll);
+            EXPECT_TRUE(Choose("Info", "Keyboard Shortcuts"));
+        },
+        Until([] { return Settled() && FrontKind() == kindText; }, "the Keyboard Shortcuts window"),
+        [&] { text = arrows(FrontWindow(), Front()->vScroll); },
+    });
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(list.size(), 2u);
+    ASSERT_EQ(text.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_GE(list[size_t(i)], 6) << (i ? "down" : "up") << " arrow of the main list";
+        EXPECT_GE(text[size_t(i)], 6) << (i ? "down" : "up") << " arrow of the text window";
+    }
+}
+
 // Eight options added to the list, the last of them current, then removed with List > Delete
 // Option Series: the main list on the screen is what a fresh redraw of it paints, without the
 // removed rows and with the highlight on the row that is current now.

@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -160,6 +161,97 @@ TEST_F(SessionClicks, EveryModifierCombinationOfADoubleClickOpensTheRowsChart) {
         EXPECT_EQ(o.frontKind, kindChart);
         EXPECT_EQ(o.frontFile, files[i]);
     }
+    EXPECT_TRUE(alerts.empty()) << alerts.front();
+}
+
+// While the start-up message waits for a click or a key, the main list behind it shows its rows.
+TEST_F(SessionClicks, TheMainListIsDrawnBehindTheStartUpMessage) {
+    QTimer answer;
+    answer.setInterval(20);
+    int dark = 0;
+    bool behind = false;
+    const uint32_t deadline = TickCount() + 15 * 60;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (!g.infoTextWindow || !IsWindowVisible(g.infoTextWindow) || !g.mainWindow) return;
+        behind = FrontWindow() == g.infoTextWindow && IsWindowVisible(g.mainWindow);
+        dark = 0;
+        for (int16_t h = 4; h < 300; h += 2) {
+            const std::string column = Column(g.mainWindow, h, 20, 120);
+            dark += int(std::count(column.begin(), column.end(), '1'));
+        }
+        // Waits for the rows while the message stands, up to the deadline; then answers it.
+        if (dark <= 200 && TickCount() < deadline) return;
+        answer.stop();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        QApplication::sendEvent(g.infoTextWindow->widget->content, &press);
+    });
+    answer.start();
+    int status = Run(false, [] {});
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(behind) << "the message in front of the shown list";
+    EXPECT_GT(dark, 200) << "the rows' texts drawn behind the message, within 15 s";
+}
+
+// A double click on a row of the main list opens the row's chart whichever window is in front:
+// the first click brings the list forward and counts as the first of the two.
+TEST_F(SessionClicks, ADoubleClickOnARowBehindAChartOpensTheRowsChart) {
+    std::string file;
+    int16_t frontBefore = 0;
+    int status = Run(true, [&] {
+        ListBlock* list = MainListBlock();
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(HandleChartsMenu(list->entries[1].dataFile, kChartsMenuID, 0, nullptr), noErr);
+        WindowRef chart = FrontWindow();
+        ASSERT_NE(chart, g.mainWindow);
+        frontBefore = GetKWWindowPtr(chart)->windowKind;
+        SendBehind(chart, nullptr);  // the list shows beside it, to be clicked
+        SelectWindow(chart);
+        file = RowFile(3);
+        ClickRow(3, Qt::NoModifier);
+        ClickRow(3, Qt::NoModifier);
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(frontBefore, kindChart);
+    ASSERT_EQ(opened.size(), 1u) << "the first double click opened the chart";
+    EXPECT_EQ(opened[0].file, file);
+    EXPECT_EQ(opened[0].frontKind, kindChart);
+    EXPECT_TRUE(alerts.empty()) << alerts.front();
+}
+
+// The window system counts two presses as a double click when the second comes within its
+// double-click time of the first; the release between them comes earlier still. Each gap from
+// the release to the second press is queued with its own time stamp, as a busy moment queues
+// them: within the double-click time the row's chart opens, past it nothing does.
+TEST_F(SessionClicks, ADoubleClickAtTheSystemsSpeedAlwaysOpensTheChart) {
+    struct Gap {
+        uint32_t ticks;
+        bool opens;
+    };
+    std::vector<Gap> gaps;
+    std::string file;
+    int status = Run(true, [&] {
+        const uint32_t dbl = GetDblTime();
+        ASSERT_GE(dbl, 4u);
+        gaps = {{1, true}, {dbl / 2, true}, {dbl * 3 / 4, true}, {dbl - 1, true}, {dbl + 2, false}};
+        ListBlock* list = MainListBlock();
+        const int pitch = std::max<int>(g.listMetrics[3], 1);
+        Point where{int16_t(16 + (4 - list->topRow) * pitch + pitch / 2 + 1), 60};
+        SetPortWindowPort(g.mainWindow);
+        LocalToGlobal(&where);
+        file = RowFile(4);
+        uint32_t t = TickCount();
+        for (const Gap& gap : gaps) {
+            EventRecord press{mouseDown, 0, t, where, 0}, release{mouseUp, 0, t + 2, where, 0};
+            EventRecord again{mouseDown, 0, t + 2 + gap.ticks, where, 0}, last{mouseUp, 0, t + 4 + gap.ticks, where, 0};
+            for (const EventRecord& e : {press, release, again, last}) KWPostEvent(e);
+            t += 4 + gap.ticks + 10 * dbl;  // the next pair stands well apart from this one
+        }
+    });
+    EXPECT_EQ(status, 0);
+    size_t opens = 0;
+    for (const Gap& gap : gaps) opens += gap.opens ? 1 : 0;
+    EXPECT_EQ(opened.size(), opens) << "every double click within the double-click time opened its chart";
+    for (const Opened& o : opened) EXPECT_EQ(o.file, file);
     EXPECT_TRUE(alerts.empty()) << alerts.front();
 }
 
