@@ -89,10 +89,10 @@ bool ChooseIn(const char* menu, const char* submenu, const char* item) {
     return false;
 }
 
-// The legend line of a chart window as its port holds it, pixel by pixel, in its rows down to
-// the letters' baseline. The rows below are left out: a legend drawn live over another leaves
-// there the descenders of the one it replaced (a parenthesis of the previous bar's change, in
-// its colour), where a full rendering has erased the whole window first.
+// The legend line of a chart window as its port holds it, pixel by pixel, down to the letters'
+// descenders: a legend drawn live over another must leave none of the one it replaced (a
+// parenthesis of the previous bar's change, in its colour), as a full rendering, which erases
+// the whole window first, leaves none.
 struct Pixels {
     std::vector<uint32_t> rgb;
     int16_t width = 0;
@@ -105,7 +105,7 @@ Pixels LegendPixels(WindowRef w, const KWWindowRec* c) {
     GetFontInfo(&fi);
     Pixels out;
     out.width = int16_t(c->plotRight - 2);
-    for (int16_t y = 1; y <= fi.ascent; ++y)
+    for (int16_t y = 1; y <= fi.ascent + fi.descent; ++y)
         for (int16_t x = 2; x < c->plotRight; ++x) {
             RGBColor px;
             KWGetPixel(GetWindowPort(w), x, y, &px);
