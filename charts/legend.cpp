@@ -63,9 +63,17 @@ void DrawAt(Str255 s, int16_t x, int16_t y) {
     MoveTo(x, y);
     DrawString(s);
 }
+// The area runs down to the text's baseline; the erase goes on below it by the font's descent,
+// so that a legend drawn again in place (a live trade's) leaves none of the old one's
+// descenders behind.
 void EraseLegend(int16_t bottom, int16_t right) {
     g.legendRect = Rect{1, 2, bottom, right};
-    if (!g.printingChart) EraseRect(&g.legendRect);
+    if (g.printingChart) return;
+    FontInfo fi;
+    GetFontInfo(&fi);
+    Rect erase = g.legendRect;
+    erase.bottom = int16_t(erase.bottom + fi.descent);
+    EraseRect(&erase);
 }
 // One overlay item: label in an element's colour, value in element 1, wrapped when needed.
 // The fit test counts the value too unless labelOnly says the label alone decides.
