@@ -55,13 +55,12 @@ TextFile& File() {
 int64_t ImportLines(const TextFile& f) {
     int16_t ref = 0;
     if (FSpOpenDF(&f.spec, fsRdPerm, &ref) != noErr) return -1;
-    char scratch[kImportScratchBytes];
     ImportRec rec{};
     int64_t fields = 0;
-    if (PreFlightText(ref, scratch) == noErr) {
+    if (PreFlightText(ref) == noErr) {
         Str255 line;
         for (;;) {
-            const OSErr err = LineInput(ref, scratch, line);
+            const OSErr err = LineInput(ref, line);
             if (line[0]) fields += KWSplitImportLine(&rec, line);
             if (err != noErr) break;
         }

@@ -1,5 +1,5 @@
-// The text import's reading side: the price-text check over a file's first 500 bytes, the
-// line reader, the splitting of a line into sample fields, and the stored column map.
+// The text import: the price-text check over a file's first 500 bytes, the line reader, the
+// splitting of a line into fields, the stored column map, and the bars read and written.
 #include "database/textimport.h"
 
 #include <algorithm>
@@ -105,7 +105,7 @@ OSErr KWSaveImportMap(int16_t resFile, const int16_t map[kImportMapWords]) {
     return SaveArray(resFile, kGNRLType, kImportMapID, bytes, kImportMapBytes);
 }
 
-OSErr PreFlightText(int16_t refNum, char*) {
+OSErr PreFlightText(int16_t refNum) {
     uint8_t bytes[kPreFlightBytes];
     int32_t count = kPreFlightBytes;
     OSErr readErr = KWReadAt(refNum, 0, &count, bytes);
@@ -118,7 +118,7 @@ OSErr PreFlightText(int16_t refNum, char*) {
     return counted < count / 3 * 2 ? errNothingToDo : noErr;
 }
 
-OSErr LineInput(int16_t refNum, char*, Str255 line) {
+OSErr LineInput(int16_t refNum, Str255 line) {
     line[0] = 0;
     // Lines come from a window of the file read ahead once (64 KB), not from a read and a
     // reposition of their own; only a line running past the window reads the file again.
@@ -127,7 +127,7 @@ OSErr LineInput(int16_t refNum, char*, Str255 line) {
     if (OSErr err = GetFPos(refNum, &mark)) return err;
     int64_t pos = mark;
     for (;;) {
-        int32_t count = kImportScratchBytes;
+        int32_t count = kImportLineBytes;
         OSErr err = noErr;
         const uint8_t* bytes = KWAheadBytes(refNum, pos, count);
         if (!bytes) {
@@ -337,7 +337,6 @@ OSErr KWReadImportFile(const FSSpec& file, const int16_t map[kImportMapWords], I
     OSErr err = FSpOpenDF(&spec, fsRdPerm, &ref);
     if (err) return err;
     auto scratch = std::make_unique<ImportRec>();
-    char buffer[kImportScratchBytes];
     struct Read {
         ImportedBar bar;
         int32_t line;
@@ -345,7 +344,7 @@ OSErr KWReadImportFile(const FSSpec& file, const int16_t map[kImportMapWords], I
     std::vector<Read> read;
     for (;;) {
         Str255 line = {0};
-        err = LineInput(ref, buffer, line);
+        err = LineInput(ref, line);
         if (err != noErr && !(err == eofErr && line[0] > 0)) break;
         const int32_t number = ++out->lines;
         if (number == 1 && map[kImportCheck15Word]) continue;  // the labels

@@ -1,5 +1,5 @@
-// The text import's reading side: the check that a file holds price text, the line reader,
-// the splitting of a first line into sample fields, and the stored column map.
+// The text import: the check that a file holds price text, the line reader, the splitting of
+// a line into fields, the stored column map, and the file's bars read and written.
 #pragma once
 
 #include <cstdint>
@@ -11,9 +11,9 @@
 constexpr int16_t kImportColumns = 12;   // rows of each column of the import dialog
 constexpr int16_t kImportMapWords = 16;  // 'GNRL' 5523: sixteen big-endian words
 constexpr int32_t kImportMapBytes = 32;
-constexpr int16_t kImportTextCount = 26;  // a map value names one of the field names, then the samples
-constexpr int32_t kPreFlightBytes = 500;  // how much of a file the price-text check looks at
-constexpr int16_t kImportScratchBytes = 256;
+constexpr int16_t kImportTextCount = 26;   // a map value names one of the field names, then the samples
+constexpr int32_t kPreFlightBytes = 500;   // how much of a file the price-text check looks at
+constexpr int16_t kImportLineBytes = 256;  // the most a line is looked at in one go: 255 and its end
 
 // Words of the column map.
 enum : int16_t {
@@ -63,10 +63,10 @@ void KWDefaultImportMap(int16_t map[kImportMapWords]);
 // 0 when at least two thirds of the file's first 500 bytes are digits, blanks, tabs, line
 // ends, commas or periods; 1007 otherwise (an empty file too); a read failure's status.
 // The mark is left at the start of the file.
-[[nodiscard]] OSErr PreFlightText(int16_t refNum, char* scratch);
+[[nodiscard]] OSErr PreFlightText(int16_t refNum);
 // The next line: CR, LF or CR LF ends it and is kept as one CR; at most 255 characters, the
 // rest of a longer line skipped. The status of the last read: eofErr once the file is used up.
-[[nodiscard]] OSErr LineInput(int16_t refNum, char* scratch, Str255 line);
+[[nodiscard]] OSErr LineInput(int16_t refNum, Str255 line);
 // Splits a line into rec's samples by commas, else tabs, else runs of two or more blanks,
 // at most 12 fields of at most 32 characters; sets importDelimiter and answers the count
 // (0: no delimiter found, so no field).

@@ -1,5 +1,5 @@
-// The text import dialog: set up from the column map and the file's first line, its two
-// columns drawn as user items, and its radio buttons and check boxes kept on OK.
+// File > Import: the column dialog (set up from the column map and the file's first line),
+// then the security the bars go into, their writing and the note of what was left out.
 #include "ui/importdialog.h"
 
 #include <cstring>
@@ -321,16 +321,10 @@ OSErr SetupImport(DialogRef d, FSSpec file) {
         ErrorHandler(err);
         return err;
     }
-    std::unique_ptr<char[]> scratch(new (std::nothrow) char[kImportScratchBytes]);
-    if (!scratch) {
-        (void)FSClose(refNum);
-        ErrorHandler(errNoMemory);
-        return errNoMemory;
-    }
-    err = PreFlightText(refNum, scratch.get());
+    err = PreFlightText(refNum);
     Str255 line = {0};
     if (err == noErr) {
-        err = LineInput(refNum, scratch.get(), line);
+        err = LineInput(refNum, line);
         if (err == eofErr && line[0] > 0) err = noErr;  // a one-line file without a line end
     }
     int32_t mark = 0;

@@ -119,7 +119,6 @@ class ImportFile : public ::testing::Test {
   protected:
     ScratchHome home;
     int16_t refNum = 0;
-    char scratch[kImportScratchBytes];
     OSErr Open(const std::string& bytes) {
         WriteBytes(home.Path("in.txt"), std::vector<uint8_t>(bytes.begin(), bytes.end()));
         FSSpec spec = dftest::Spec(home, "in.txt");
@@ -133,7 +132,7 @@ class ImportFile : public ::testing::Test {
         std::vector<std::string> out;
         for (int guard = 0; guard < 100; ++guard) {
             Str255 line;
-            OSErr err = LineInput(refNum, scratch, line);
+            OSErr err = LineInput(refNum, line);
             std::string s = Text(line);
             for (char& c : s)
                 if (c == '\r') c = '|';
@@ -164,7 +163,7 @@ TEST_F(ImportFile, PriceTextCheck) {
     };
     for (const auto& c : cases) {
         ASSERT_EQ(Open(c.bytes), noErr) << c.what;
-        EXPECT_EQ(PreFlightText(refNum, scratch), c.want) << c.what;
+        EXPECT_EQ(PreFlightText(refNum), c.want) << c.what;
         int32_t mark = -1;
         GetFPos(refNum, &mark);
         EXPECT_EQ(mark, 0) << c.what;  // the first line is read next
@@ -270,11 +269,11 @@ TEST_F(ImportFile, LongFilesReadLineByLineWithTheirMarks) {
             i = after - 1;
         }
         ASSERT_EQ(Open(bytes), noErr);
-        ASSERT_EQ(PreFlightText(refNum, scratch), noErr);
+        ASSERT_EQ(PreFlightText(refNum), noErr);
         size_t k = 0;
         for (;; ++k) {
             Str255 got;
-            const OSErr err = LineInput(refNum, scratch, got);
+            const OSErr err = LineInput(refNum, got);
             if (k < want.size()) {
                 ASSERT_EQ(err, noErr) << "seed " << seed << " line " << k;
                 ASSERT_EQ(Text(got), want[k].line) << "seed " << seed << " line " << k;

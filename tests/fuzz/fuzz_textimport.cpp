@@ -19,14 +19,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     KWFSSpecFromPath(path, &spec);
     int16_t refNum = 0;
     if (FSpOpenDF(&spec, fsRdPerm, &refNum) != noErr) return 0;
-    char scratch[kImportScratchBytes];
-    PreFlightText(refNum, scratch);
+    PreFlightText(refNum);
     // Every line but the last ends somewhere in the file, so the reader must get on: one
     // line per byte is the most there can be.
     int32_t mark = 0, before = 0;
     for (size_t lines = 0; lines <= size + 1; ++lines) {
         Str255 line;
-        OSErr err = LineInput(refNum, scratch, line);
+        OSErr err = LineInput(refNum, line);
         ImportRec rec{};
         int16_t n = KWSplitImportLine(&rec, line);
         if (n < 0 || n > kImportColumns || (n == 0) != (rec.importDelimiter == 0)) __builtin_trap();
