@@ -33,7 +33,12 @@
 
 namespace {
 constexpr int16_t kRemovedSlotRowValue = 1499;
-constexpr size_t kNamedLeftOut = 5;  // missing names the message spells out
+constexpr size_t kNamedLeftOut = 5;        // missing names the message spells out
+constexpr int16_t kReadOnlyListText = 80;  // of the error texts: a read-only list's opening
+
+// The list open read-only now, or an empty name: set by each opening, so that a list saved
+// elsewhere (its file then another) and the next list opened are not.
+FSSpec gReadOnlyList{};
 
 void AppendC(Str255 s, const std::string& t) {
     size_t n = std::min<size_t>(t.size(), size_t(255 - s[0]));
@@ -411,6 +416,10 @@ OSErr OpenListInto(FSSpec list, KWWindowRec* main) {
     CopyPStrings(list.name, main->title);
     g.listColumnCount = kOfflineColumns;
     g.quoteMonitorOn = 0;
+    FSSpec folder{};
+    folder.vRefNum = list.vRefNum;
+    folder.parID = list.parID;  // no name: the folder itself
+    gReadOnlyList = KWMayWrite(&folder) ? FSSpec{} : list;
     ListFileReport report;
     OSErr status = ReadListInto(list, main, &report);
     NewSetMainLables(main->listBlock, MainColumnRects(main));
@@ -435,9 +444,20 @@ OSErr OpenListInto(FSSpec list, KWWindowRec* main) {
         GetIndString(text, kErrorTextList, int16_t(report.intradayStore - 1000));
         if (text[0]) gListServices.stopAlert(text);
     }
+    if (gReadOnlyList.name[0]) {  // said once, as it opens: its saves and the columns' places
+        Str255 text;
+        GetIndString(text, kErrorTextList, kReadOnlyListText);
+        if (text[0]) gListServices.stopAlert(text);
+    }
     if (status == noErr) status = RememberList(list);
     return status;
 }
+
+Boolean ListReadOnly(const KWWindowRec* main) {
+    return main && main->hasFile && gReadOnlyList.name[0] && SameFile(main->fileSpec, gReadOnlyList);
+}
+
+Boolean InReadOnlyListFolder(const FSSpec& file) { return gReadOnlyList.name[0] && InListFolder(file, gReadOnlyList); }
 
 OSErr OpenList(FSSpec list, WindowRef mainWindow) { return OpenListInto(list, ListRecordOf(mainWindow)); }
 

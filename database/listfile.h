@@ -94,6 +94,12 @@ int16_t SearchList(FSSpec file, WindowRef mainWindow);
 int16_t SearchListIn(FSSpec file, KWWindowRec* main);
 // Creates an empty list file (after the save dialog chose it) and fills it by the dialog.
 [[nodiscard]] OSErr NewListAt(const FSSpec& spec, Boolean replacing);
+// A list in a folder the user may not change opens read-only: its saves choose a file elsewhere,
+// and what the program keeps on its own in the list's folder (the column layout, the frames of
+// its securities' charts) is not written there. Root may change any folder: its lists never are.
+Boolean ListReadOnly(const KWWindowRec* main);
+// Whether file lies in the folder of the read-only list open now.
+Boolean InReadOnlyListFolder(const FSSpec& file);
 // Stores an alias of the list as 'alis' 129 in the preferences and puts it on top of the
 // recent lists (unless autoDismiss).
 [[nodiscard]] OSErr RememberList(const FSSpec& list);

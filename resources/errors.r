@@ -82,4 +82,5 @@ resource 'STR#' 1000 "Error texts"
   string "The intraday store \"Intraday1\" beside this list is damaged: minutes its tables list are missing from its data, so charts show only the minutes that can be read. Put back a backup of both its files, or the next Start Live Quotes keeps only those."  # 77
   string "No minutes of this security are stored yet. Its intraday charts fill in once the live quotes have run for it (Start Live Quotes in the Live menu)."  # 78
   string "The intraday store \"Intraday1\" beside this list is damaged: some of its minute records cannot be read. Charts leave them out, and the next Start Live Quotes drops them and keeps every other minute. Put back a backup of both its files to keep them."  # 79
+  string "This list is in a folder you may not change, so it is open read-only: changes to this list cannot be saved in its folder, and the program keeps nothing there. To keep changes, choose File > Save As… and save a copy in a folder of your own."  # 80: not a status, said as a read-only list opens
 end

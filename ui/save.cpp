@@ -92,8 +92,9 @@ OSErr DoSave(WindowRef w, Boolean saveAs) {
     Str255 name;
     if (rec->hasFile) CopyPStrings(rec->fileName, name);
     else GetWTitle(w, name);
-    // A chart's file is its security's; only the main list takes a new one.
-    const bool newFile = kind == kindMainList && (saveAs || !rec->hasFile || IsUntitled(name));
+    // A chart's file is its security's; only the main list takes a new one, also when its own
+    // folder may not take the save.
+    const bool newFile = kind == kindMainList && (saveAs || !rec->hasFile || IsUntitled(name) || ListReadOnly(rec));
     if (newFile) {
         status = ChooseFile(w, rec, name);
         if (status) return status;

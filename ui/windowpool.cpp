@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "database/dataload.h"
+#include "database/listfile.h"
 #include "platform/bigendian.h"
 #include "database/listwindow.h"
 #include "records/securityrec.h"
@@ -122,6 +123,9 @@ void PlaceAndList(WindowRef w, KWWindowRec* rec, bool trySaved) {
     uint8_t bytes[kRecordRects * 8];
     for (int i = 0; i < kRecordRects; ++i) PutRect(bytes + 8 * i, rects[i]);
     int16_t id = g.quoteMonitorOn ? kColumnLayoutID + 1 : kColumnLayoutID;
+    // A read-only list keeps its file's layout: stored in the preferences instead, it would
+    // become every other list's.
+    if (ListReadOnly(rec)) return status;
     int16_t ref = rec->hasFile ? KWOpenResFile(rec->fileSpec) : kNoResFile;
     status =
         KeepFirstError(status, SaveArray(ref != kNoResFile ? ref : g.prefsResFile, kWindType, id, bytes, sizeof bytes));
@@ -320,7 +324,9 @@ void CloseAnyWindow(WindowRef window) {
 
     // The viewer opens at the frame of a new window and writes nothing into the file it shows.
     if (!cancelled) KWCloseViewerIndex(rec);
-    if (rec->hasFile && rec->windowKind != kindMainList && rec->windowKind != kindReportViewer) {
+    // The frame and drawn lines of a read-only list's chart are not kept: its folder refuses them.
+    if (rec->hasFile && rec->windowKind != kindMainList && rec->windowKind != kindReportViewer &&
+        !InReadOnlyListFolder(rec->fileSpec)) {
         int16_t ref = KWOpenResFile(rec->fileSpec);
         if (ref != kNoResFile) {
             status = KeepFirstError(status, SaveFrame(ref, int16_t(kWindBase + rec->periodicity), frame));

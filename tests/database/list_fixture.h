@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "database/listblock.h"
+#include "database/listfile.h"
 #include "database/listwindow.h"
 #include "records/windowrec.h"
 #include "tests/database/datafile_fixture.h"
@@ -64,5 +65,16 @@ inline std::string Text(const uint8_t* s) { return std::string(reinterpret_cast<
 inline void SetP(uint8_t* s, const std::string& t) {
     s[0] = uint8_t(t.size());
     std::memcpy(s + 1, t.data(), t.size());
+}
+// The names a list file on disk holds, in order; records whose names do not read are left out.
+inline std::vector<std::string> NamesIn(const std::string& listPath) {
+    const std::vector<uint8_t> bytes = ReadBytes(listPath);
+    std::vector<std::string> names;
+    const int count = bytes.size() >= 2 ? (bytes[0] << 8 | bytes[1]) : 0;
+    for (int i = 1; i <= count && (i + 1) * 128 <= int(bytes.size()); ++i) {
+        Str255 name;
+        if (GetListRecordName(bytes.data() + i * 128, name) == noErr) names.push_back(Text(name));
+    }
+    return names;
 }
 }  // namespace listtest

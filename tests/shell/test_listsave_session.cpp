@@ -39,16 +39,6 @@ std::vector<Row> Rows() {
     }
     return rows;
 }
-std::vector<std::string> NamesIn(const std::string& listPath) {
-    const std::vector<uint8_t> bytes = ReadBytes(listPath);
-    std::vector<std::string> names;
-    const int count = bytes.size() >= 2 ? (bytes[0] << 8 | bytes[1]) : 0;
-    for (int i = 1; i <= count && (i + 1) * 128 <= int(bytes.size()); ++i) {
-        Str255 name;
-        if (GetListRecordName(bytes.data() + i * 128, name) == noErr) names.push_back(listtest::Text(name));
-    }
-    return names;
-}
 
 struct ListSaveSession : SessionRun {
     std::vector<std::string> saveAnswers;  // the save dialog's answers in turn; none left: cancel
@@ -81,7 +71,7 @@ struct ListSaveSession : SessionRun {
 // have dropped the second of the two rows of one name). The same list is then saved under
 // another name, whole but for that repeated row.
 TEST_F(ListSaveSession, ASaveTheDiskRefusesLeavesTheListAsItWas) {
-    const std::vector<std::string> onDisk = NamesIn(Demo("A Tour List"));
+    const std::vector<std::string> onDisk = listtest::NamesIn(Demo("A Tour List"));
     ASSERT_GT(onDisk.size(), 4u);
     const std::string last = onDisk.back();
     const std::string away = home.Path("elsewhere/" + last);
@@ -140,7 +130,7 @@ TEST_F(ListSaveSession, ASaveTheDiskRefusesLeavesTheListAsItWas) {
     std::vector<std::string> names;
     for (const Row& r : before) names.push_back(r.name);
     names.erase(names.end() - 2);  // the second row of one name
-    EXPECT_EQ(NamesIn(Demo("Tour Whole")), names) << "saved whole";
+    EXPECT_EQ(listtest::NamesIn(Demo("Tour Whole")), names) << "saved whole";
 }
 
 // The demo list sorted by a click on its name column's label and a row removed; then the
@@ -149,7 +139,7 @@ TEST_F(ListSaveSession, ASaveTheDiskRefusesLeavesTheListAsItWas) {
 // answered Don't Save. Nothing was saved, so the list file is as it was before the session.
 TEST_F(ListSaveSession, AListChangedThenScreenedAndNotSavedKeepsItsFile) {
     const auto fileBefore = ReadBytes(Demo("A Tour List"));
-    const std::vector<std::string> namesBefore = NamesIn(Demo("A Tour List"));
+    const std::vector<std::string> namesBefore = listtest::NamesIn(Demo("A Tour List"));
     ASSERT_GT(namesBefore.size(), 4u);
     KWSetMessageBoxHook([this](const std::string& text) {
         alerts.push_back(text);
@@ -195,6 +185,6 @@ TEST_F(ListSaveSession, AListChangedThenScreenedAndNotSavedKeepsItsFile) {
         if (a.rfind("Save changes", 0) == 0) asked.push_back(a.substr(0, a.find_first_of("?.")));
     EXPECT_EQ(asked, (std::vector<std::string>{"Save changes to the document A Tour List",
                                                "Save changes to the document Untitled"}));
-    EXPECT_EQ(NamesIn(Demo("A Tour List")), namesBefore);
+    EXPECT_EQ(listtest::NamesIn(Demo("A Tour List")), namesBefore);
     EXPECT_EQ(ReadBytes(Demo("A Tour List")), fileBefore) << "no save, no write";
 }
