@@ -78,6 +78,38 @@ TEST_F(ChartsMath, LayoutOfPlotPanesAndVisibleBars) {
     p.rec.underStudies[1] = p.rec.underStudies[2] = nullptr;
 }
 
+// The price pane by the number of lower panes in a 400-pixel content: the table's share up to
+// four panes, at least 0.4 from five on, the lower panes splitting the rest evenly; above
+// fifteen the prices take the whole height.
+TEST_F(ChartsMath, ThePricePaneKeepsItsShareUnderManyPanes) {
+    struct Row {
+        int panes;
+        int16_t priceBottom, paneHeight;
+    } rows[] = {{1, 238, 160}, {3, 158, 80}, {4, 158, 60},  {5, 158, 47},
+                {6, 158, 39},  {9, 158, 25}, {15, 158, 15}, {16, 398, 0}};
+    StudyRec studies[kPaneSlots]{};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.panes << " panes");
+        Chart c(600, 400, 300);
+        for (int k = 1; k <= r.panes; ++k) c.rec.underStudies[k] = &studies[k];
+        c.rec.paneCount = int16_t(r.panes);
+        GetPTDH(&c.rec);
+        EXPECT_EQ(c.rec.paneBottom[0], r.priceBottom);
+        EXPECT_EQ(c.rec.paneTop[0] - c.rec.plotTop, r.priceBottom - 15 - 40) << "the price plot";
+        for (int k = 1; k <= r.panes; ++k) {
+            EXPECT_EQ(c.rec.paneTop[k], c.rec.paneBottom[k - 1] + 1) << "pane " << k;
+            EXPECT_EQ(c.rec.paneBottom[k] - c.rec.paneTop[k], r.paneHeight) << "pane " << k;
+        }
+        if (r.panes <= 15) {
+            // The table's rows leave no room for the pixel between panes (three panes end at
+            // 401); the even split from five panes on does.
+            if (r.panes >= 5) EXPECT_LE(c.rec.paneBottom[r.panes], 400) << "inside the content";
+            EXPECT_GT(c.rec.paneTop[0] - c.rec.plotTop, r.paneHeight) << "taller than any lower pane";
+        }
+        for (int k = 1; k <= r.panes; ++k) c.rec.underStudies[k] = nullptr;
+    }
+}
+
 TEST_F(ChartsMath, DefaultSpacingsAndTinyWindows) {
     struct Row {
         int16_t style, spacing, panesAfter;
