@@ -118,6 +118,9 @@ TEST_F(ChartsMath, DefaultSpacingsAndTinyWindows) {
         Chart c(600, 400, 400);
         c.rec.chartStyle = r.style;
         c.rec.paneCount = 2;
+        // Bars 16 boxes tall at the automatic box would grow it and spread the few columns
+        // left; a box set by hand keeps the columns at their own pitch.
+        if (r.style == 3) c.rec.pfBoxSize = 0.25f;
         GetPTDH(&c.rec);
         EXPECT_EQ(c.rec.barSpacing, r.spacing) << r.style;
         EXPECT_EQ(c.rec.paneCount, r.panesAfter) << r.style;
