@@ -261,6 +261,52 @@ TEST_F(ChartsMath, MonthLabels) {
     EXPECT_EQ(d.day, 29);
 }
 
+// The date strip of a weekly or daily chart drawn into a port: every month separator after
+// the first stands clear of the label before it, so that no two labels run together.
+TEST_F(ChartsMath, DateLabelsStandClearOfOneAnother) {
+    struct Row {
+        int16_t period, style, spacing, days;
+    } rows[] = {{2, 2, 2, 7}, {2, 0, 3, 7}, {2, 2, 4, 7}, {1, 2, 2, 1}, {1, 0, 3, 1}, {3, 2, 6, 30}};
+    KWTestApp();  // the text is measured and drawn in the application's fonts
+    g.genevaFont = kFontIDGeneva;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << "periodicity " << r.period << ", spacing " << r.spacing);
+        Chart c(600, 400, 900);
+        c.rec.periodicity = r.period;
+        c.rec.chartStyle = r.style;
+        c.rec.barSpacing = r.spacing;
+        for (int i = 1; i <= 900; ++i) c.bars->date[i] = int16_t(CivilToDay(2001, 1, 3) + r.days * i);
+        GetPTDH(&c.rec);
+        Rect all{0, 0, 400, 600};
+        GWorldPtr world = nullptr;
+        CGrafPtr saved = nullptr;
+        GDHandle device = nullptr;
+        GetGWorld(&saved, &device);
+        ASSERT_EQ(NewGWorld(&world, 32, &all, nullptr, nullptr, 0), 0);
+        SetGWorld(world, nullptr);
+        EraseRect(&all);
+        dateline(&c.rec);
+        const int top = c.rec.paneTop[0] + 1, bottom = c.rec.paneBottom[0] - 1;
+        auto inkIn = [&](int x, int from, int to) {
+            for (int y = from; y < to; ++y)
+                if (GetPixel(int16_t(x), int16_t(y))) return true;
+            return false;
+        };
+        int separators = 0;
+        for (int x = 1; x < c.rec.plotRight; ++x) {
+            bool full = true;
+            for (int y = top; y < bottom && full; ++y) full = GetPixel(int16_t(x), int16_t(y));
+            if (!full) continue;
+            if (separators++ > 0)
+                EXPECT_FALSE(inkIn(x - 1, top, bottom) || inkIn(x - 2, top, bottom))
+                    << "the separator at " << x << " touches the label before it";
+        }
+        EXPECT_GE(separators, 3) << "months labelled";
+        SetGWorld(saved, device);
+        DisposeGWorld(world);
+    }
+}
+
 TEST_F(ChartsMath, LegendLineAndTimeText) {
     Chart c(600, 400, 3);
     c.rec.priceFormat = 2;
