@@ -169,6 +169,22 @@ int InkRows(WindowRef w, int left, int right, int top, int bottom) {
         }
     return rows;
 }
+// The columns between left and right that hold a pixel unlike the background in [top, bottom).
+int InkColumns(WindowRef w, int left, int right, int top, int bottom) {
+    RGBColor back;
+    KWGetPixel(GetWindowPort(w), 1, 1, &back);
+    int columns = 0;
+    for (int h = left; h < right; ++h)
+        for (int v = top; v < bottom; ++v) {
+            RGBColor c;
+            KWGetPixel(GetWindowPort(w), int16_t(h), int16_t(v), &c);
+            if (c.red != back.red || c.green != back.green || c.blue != back.blue) {
+                ++columns;
+                break;
+            }
+        }
+    return columns;
+}
 }  // namespace
 
 // Analysis > Fibonacci > Retracements writes its price box in the chart's own text size, in
@@ -231,4 +247,52 @@ TEST_F(SessionRun, EndReturnsAScrolledChartToItsNewestBar) {
     ASSERT_LT(scrolledTo, newest) << "the left arrow scrolled the chart back";
     EXPECT_EQ(endedAt, newest) << "End shows the newest bar";
     EXPECT_EQ(widthAfter, width);
+}
+
+// Borealis Energy's daily chart given five lower panes and four overlays from its Analysis
+// menu keeps a price plot twice as tall as any pane; a Donchian channel chosen after them is drawn
+// and named in the legend above the plot.
+TEST_F(SessionRun, ManyStudiesLeaveThePricesReadableAndTheLegendNamesTheLast) {
+    int pricePlot = 0, tallestPane = 0, inkBefore = 0, inkAfter = 0, plotTop = 0;
+    std::vector<std::function<void()>> steps = {
+        [&] { OpenRowChart(2); },
+        [&] {
+            ASSERT_EQ(FrontKind(), kindChart);
+            Str255 name;
+            GetWTitle(FrontWindow(), name);
+            ASSERT_EQ(std::string(reinterpret_cast<const char*>(name + 1), name[0]).rfind("Borealis Energy", 0), 0u);
+        },
+    };
+    for (const char* study : {"RSI", "DMI", "Rate of Change", "MACD", "CCI", "Moving Averages", "Volatility Bands",
+                              "Parabolics", "Keltner Channels"}) {
+        steps.push_back([study] { ASSERT_TRUE(Choose("Analysis", study)) << study; });
+        steps.push_back(Until([] { return AtRest(); }, "the study drawn"));
+    }
+    steps.push_back([&] {
+        const KWWindowRec* c = Front();
+        ASSERT_EQ(c->paneCount, 5);
+        plotTop = c->plotTop;
+        pricePlot = c->paneTop[0] - c->plotTop;
+        for (int k = 1; k < kPaneSlots; ++k) tallestPane = std::max(tallestPane, c->paneBottom[k] - c->paneTop[k]);
+        KWPortFlush(GetWindowPort(FrontWindow()));
+        inkBefore = InkRows(FrontWindow(), 2, c->plotRight, 0, plotTop) +
+                    InkColumns(FrontWindow(), 2, c->plotRight, 0, plotTop);
+        Grab(FrontWindow(), "many_studies.png");
+        ASSERT_TRUE(Choose("Analysis", "Donchian Channels"));
+    });
+    steps.push_back(Until([] { return AtRest(); }, "the channel drawn"));
+    steps.push_back([&] {
+        const KWWindowRec* c = Front();
+        ASSERT_NE(c->overStudies[overDonchian], nullptr);
+        KWPortFlush(GetWindowPort(FrontWindow()));
+        inkAfter = InkRows(FrontWindow(), 2, c->plotRight, 0, plotTop) +
+                   InkColumns(FrontWindow(), 2, c->plotRight, 0, plotTop);
+        EXPECT_LE(g.legendRect.bottom, c->plotTop) << "the legend stays above the plot";
+        Grab(FrontWindow(), "many_studies_donchian.png");
+    });
+    ASSERT_EQ(Script(steps), 0);
+    // The pane table alone gives the prices 52 pixels beside panes of 51.
+    EXPECT_GE(pricePlot, 2 * tallestPane)
+        << "the price plot, " << pricePlot << " pixels, against a pane of " << tallestPane;
+    EXPECT_GT(inkAfter, inkBefore) << "the channel's values added to the legend";
 }
