@@ -4,6 +4,7 @@
 #include "charts/drawnlines.h"  // before Qt, whose keywords clash with record field names
 #include "records/studyrec.h"
 #include "charts/geometry.h"
+#include "charts/pointfigure.h"
 #include "database/dataload.h"
 #include "tests/shell/session_fixture.h"
 
@@ -295,4 +296,36 @@ TEST_F(SessionRun, ManyStudiesLeaveThePricesReadableAndTheLegendNamesTheLast) {
     EXPECT_GE(pricePlot, 2 * tallestPane)
         << "the price plot, " << pricePlot << " pixels, against a pane of " << tallestPane;
     EXPECT_GT(inkAfter, inkBefore) << "the channel's values added to the legend";
+}
+
+// Helix Pharma's monthly point-and-figure chart, opened from the Charts menu, shows more than
+// its newest column; its weekly close line is grabbed for a person to read its date labels.
+TEST_F(SessionRun, AMonthlyPointAndFigureChartShowsMoreThanOneColumn) {
+    int shown = 0;
+    float box = 0;
+    std::vector<std::function<void()>> steps = {
+        [] {
+            MainListBlock()->currentRow = 19;
+            HandleMenuChoice((int32_t(kPointFigureMenuID) << 16) | kChartMonthlyItem);
+        },
+        Until([] { return AtRest() && FrontKind() == kindChart; }, "the chart opened"),
+        [&] {
+            const KWWindowRec* c = Front();
+            ASSERT_EQ(c->chartStyle, stylePointFigure);
+            ASSERT_EQ(c->periodicity, periodMonthly);
+            const auto* p = reinterpret_cast<const PFColumnBlock*>(c->pfBlock);
+            ASSERT_NE(p, nullptr);
+            shown = p->columnCount - p->firstColumn + 1;
+            box = p->boxSize;
+            Grab(FrontWindow(), "pf_monthly.png");
+            SelectWindow(g.mainWindow);
+            MainListBlock()->currentRow = 19;
+            HandleMenuChoice((int32_t(kCloseLineMenuID) << 16) | kChartWeeklyItem);
+        },
+        Until([] { return AtRest() && FrontKind() == kindChart && Front()->periodicity == periodWeekly; },
+              "the weekly chart opened"),
+        [] { Grab(FrontWindow(), "line_weekly.png"); },
+    };
+    ASSERT_EQ(Script(steps), 0);
+    EXPECT_GE(shown, 2) << "columns in view at a box of " << box;
 }
