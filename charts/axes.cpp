@@ -36,6 +36,12 @@ void DottedSeparator(int16_t x, const KWWindowRec* c) {
 }
 // A label that would run past the plot's right edge is left out rather than cut in half.
 bool Fits(int x, ConstStr255Param text, const KWWindowRec* c) { return x + 2 + StringWidth(text) <= c->plotRight; }
+// A month's separator and label stand clear of the label before by a blank's width: drawn
+// closer, the separator cuts the last letter and the two read as one ("Jan 2|Apr").
+bool ClearOf(int x, int labelEnd) {
+    static const uint8_t kBlank[] = {1, ' '};
+    return labelEnd == 0 || x >= labelEnd + StringWidth(kBlank) + 1;
+}
 bool QuarterMonth(int m) { return m == 1 || m == 4 || m == 7 || m == 10; }
 }  // namespace
 
@@ -116,7 +122,7 @@ void dateline(KWWindowRec* c) {
             else if (month == 1 || labelEnd == 0) MonthLabel(int16_t(p), 0, 3, int16_t(month), int16_t(year), text);
             else MonthLabel(int16_t(p), 15, 3, int16_t(month), int16_t(year), text);
             if (text[0]) {
-                if (x + 2 > labelEnd && Fits(x, text, c)) {
+                if (ClearOf(x, labelEnd) && Fits(x, text, c)) {
                     MoveTo(int16_t(x), c->paneTop[0]);
                     LineTo(int16_t(x), c->paneBottom[0]);
                     MoveTo(int16_t(x + 2), int16_t(c->paneBottom[0] - 3));

@@ -19,6 +19,10 @@ constexpr float kPriceShare[16] = {1.0f,  0.6f,  0.5f, 0.4f,  0.4f,  0.3f,  0.28
                                    0.28f, 0.28f, 0.3f, 0.23f, 0.16f, 0.22f, 0.16f, 0.25f};
 constexpr float kPaneShare[16] = {0.0f,  0.4f,  0.25f, 0.2f,  0.15f, 0.14f, 0.12f, 0.1f,
                                   0.09f, 0.08f, 0.07f, 0.07f, 0.07f, 0.06f, 0.06f, 0.05f};
+// The least share the price pane keeps. From five panes up the table gives it less (0.3 and
+// down to 0.16), and at a usual window height its plot is then a strip no taller than one
+// oscillator's pane; there it keeps this share and the lower panes split the rest evenly.
+constexpr float kLeastPriceShare = 0.4f;
 
 int16_t DefaultSpacing(int16_t style) {
     switch (style) {
@@ -79,6 +83,12 @@ void GetPTDH(KWWindowRec* c) {
     if (!(c->periodicity == 10 && c->tickMode == 2) && panes >= 0 && panes <= 15) {
         priceShare = kPriceShare[panes];
         paneShare = kPaneShare[panes];
+        if (panes > 0 && priceShare < kLeastPriceShare) {
+            priceShare = kLeastPriceShare;
+            // The rest less the pixel that parts each pane from the one above.
+            const float h = std::max<float>(c->contentHeight, 1.0f);
+            paneShare = std::max(((1.0f - kLeastPriceShare) * h - float(panes)) / (float(panes) * h), 0.0f);
+        }
     }
     c->paneBottom[0] = int16_t(float(c->contentHeight) * priceShare - 2.0f);
     c->paneTop[0] = int16_t(c->paneBottom[0] - 15);

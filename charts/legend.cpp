@@ -259,6 +259,12 @@ void buildLegend(KWWindowRec* c, int16_t index, int16_t x) {
                     }
                     if (StudyRec* s = c->overStudies[overParabolics])
                         Item(c, h, &y, " SAR=", 13, SeriesAt(s, 0, index), f);
+                    // The Donchian channel's highest high and lowest low, named as the
+                    // Keltner channel's lines are: without them its lines stand unexplained.
+                    if (StudyRec* s = c->overStudies[overDonchian]) {
+                        Item(c, h, &y, " UDC=", 67, SeriesAt(s, 0, index), f);
+                        Item(c, h, &y, " LDC=", 67, SeriesAt(s, 1, index), f);
+                    }
                 }
             }
             for (int k = 1; k < kPaneSlots; ++k) {

@@ -218,6 +218,29 @@ PFColumnBlock* PFBlockOf(KWWindowRec* c) {
 }
 
 namespace {
+// How many of the newest columns, at most `room`, fit the plot's height at 11 pixels a box.
+int ColumnsThatFit(const KWWindowRec* c, const PFColumnBlock* p, int room) {
+    const double h = c->paneTop[0] - c->plotTop;
+    if (!(h > 0) || p->columnCount < 1 || !(p->boxSize > 0)) return p->columnCount;
+    int fit = 0;
+    for (int f = p->columnCount; f >= 1 && fit < room; --f, ++fit) {
+        double t = 0, u = 0;
+        ColumnRange(p, f, &t, &u);
+        if ((t - u) / p->boxSize * 11 > h) break;
+    }
+    return fit;
+}
+
+// The automatic box one step larger: its steps a quarter to two, halving below them and
+// whole numbers above.
+double NextBoxStep(double box) {
+    static const double kSteps[] = {0.25, 0.5, 0.75, 1, 1.5, 2};
+    if (box < kSteps[0]) return box * 2;
+    for (double s : kSteps)
+        if (s > box + 1e-9) return s;
+    return std::ceil(box * 1.25);
+}
+
 // Columns that all fit stand wider apart than the 9-pixel pitch, at most twice a box's height,
 // instead of crowding into the left of the plot.
 void SpreadColumns(KWWindowRec* c, const PFColumnBlock* p, int room) {
@@ -260,6 +283,15 @@ void PFPreset(KWWindowRec* c) {
     p->boxSize = float(box);
     if (c->pfReversal < 1 || c->pfReversal > 5) c->pfReversal = 3;
     BuildColumns(c, p, p->boxSize);
+    // A monthly or weekly chart can swing so far within each column that, at the automatic
+    // box, only its newest column fits the plot: the box grows by the automatic steps until
+    // two or more do. A box the user set stays.
+    if (int(c->pfBoxSize * 100) < 1) {
+        for (int step = 0; step < 64 && p->columnCount >= 2 && ColumnsThatFit(c, p, 2) < 2; ++step) {
+            p->boxSize = float(NextBoxStep(p->boxSize));
+            BuildColumns(c, p, p->boxSize);
+        }
+    }
     p->firstColumn = int16_t(w <= p->columnCount ? p->columnCount - w + 1 : 1);
     FitScale(c, p);
     SpreadColumns(c, p, w);

@@ -78,6 +78,38 @@ TEST_F(ChartsMath, LayoutOfPlotPanesAndVisibleBars) {
     p.rec.underStudies[1] = p.rec.underStudies[2] = nullptr;
 }
 
+// The price pane by the number of lower panes in a 400-pixel content: the table's share up to
+// four panes, at least 0.4 from five on, the lower panes splitting the rest evenly; above
+// fifteen the prices take the whole height.
+TEST_F(ChartsMath, ThePricePaneKeepsItsShareUnderManyPanes) {
+    struct Row {
+        int panes;
+        int16_t priceBottom, paneHeight;
+    } rows[] = {{1, 238, 160}, {3, 158, 80}, {4, 158, 60},  {5, 158, 47},
+                {6, 158, 39},  {9, 158, 25}, {15, 158, 15}, {16, 398, 0}};
+    StudyRec studies[kPaneSlots]{};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.panes << " panes");
+        Chart c(600, 400, 300);
+        for (int k = 1; k <= r.panes; ++k) c.rec.underStudies[k] = &studies[k];
+        c.rec.paneCount = int16_t(r.panes);
+        GetPTDH(&c.rec);
+        EXPECT_EQ(c.rec.paneBottom[0], r.priceBottom);
+        EXPECT_EQ(c.rec.paneTop[0] - c.rec.plotTop, r.priceBottom - 15 - 40) << "the price plot";
+        for (int k = 1; k <= r.panes; ++k) {
+            EXPECT_EQ(c.rec.paneTop[k], c.rec.paneBottom[k - 1] + 1) << "pane " << k;
+            EXPECT_EQ(c.rec.paneBottom[k] - c.rec.paneTop[k], r.paneHeight) << "pane " << k;
+        }
+        if (r.panes <= 15) {
+            // The table's rows leave no room for the pixel between panes (three panes end at
+            // 401); the even split from five panes on does.
+            if (r.panes >= 5) EXPECT_LE(c.rec.paneBottom[r.panes], 400) << "inside the content";
+            EXPECT_GT(c.rec.paneTop[0] - c.rec.plotTop, r.paneHeight) << "taller than any lower pane";
+        }
+        for (int k = 1; k <= r.panes; ++k) c.rec.underStudies[k] = nullptr;
+    }
+}
+
 TEST_F(ChartsMath, DefaultSpacingsAndTinyWindows) {
     struct Row {
         int16_t style, spacing, panesAfter;
@@ -86,6 +118,9 @@ TEST_F(ChartsMath, DefaultSpacingsAndTinyWindows) {
         Chart c(600, 400, 400);
         c.rec.chartStyle = r.style;
         c.rec.paneCount = 2;
+        // Bars 16 boxes tall at the automatic box would grow it and spread the few columns
+        // left; a box set by hand keeps the columns at their own pitch.
+        if (r.style == 3) c.rec.pfBoxSize = 0.25f;
         GetPTDH(&c.rec);
         EXPECT_EQ(c.rec.barSpacing, r.spacing) << r.style;
         EXPECT_EQ(c.rec.paneCount, r.panesAfter) << r.style;
@@ -224,6 +259,52 @@ TEST_F(ChartsMath, MonthLabels) {
     CivilDate d = DayToCivil(CivilToDay(2000, 2, 29));
     EXPECT_EQ(d.month, 2);
     EXPECT_EQ(d.day, 29);
+}
+
+// The date strip of a weekly or daily chart drawn into a port: every month separator after
+// the first stands clear of the label before it, so that no two labels run together.
+TEST_F(ChartsMath, DateLabelsStandClearOfOneAnother) {
+    struct Row {
+        int16_t period, style, spacing, days;
+    } rows[] = {{2, 2, 2, 7}, {2, 0, 3, 7}, {2, 2, 4, 7}, {1, 2, 2, 1}, {1, 0, 3, 1}, {3, 2, 6, 30}};
+    KWTestApp();  // the text is measured and drawn in the application's fonts
+    g.genevaFont = kFontIDGeneva;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << "periodicity " << r.period << ", spacing " << r.spacing);
+        Chart c(600, 400, 900);
+        c.rec.periodicity = r.period;
+        c.rec.chartStyle = r.style;
+        c.rec.barSpacing = r.spacing;
+        for (int i = 1; i <= 900; ++i) c.bars->date[i] = int16_t(CivilToDay(2001, 1, 3) + r.days * i);
+        GetPTDH(&c.rec);
+        Rect all{0, 0, 400, 600};
+        GWorldPtr world = nullptr;
+        CGrafPtr saved = nullptr;
+        GDHandle device = nullptr;
+        GetGWorld(&saved, &device);
+        ASSERT_EQ(NewGWorld(&world, 32, &all, nullptr, nullptr, 0), 0);
+        SetGWorld(world, nullptr);
+        EraseRect(&all);
+        dateline(&c.rec);
+        const int top = c.rec.paneTop[0] + 1, bottom = c.rec.paneBottom[0] - 1;
+        auto inkIn = [&](int x, int from, int to) {
+            for (int y = from; y < to; ++y)
+                if (GetPixel(int16_t(x), int16_t(y))) return true;
+            return false;
+        };
+        int separators = 0;
+        for (int x = 1; x < c.rec.plotRight; ++x) {
+            bool full = true;
+            for (int y = top; y < bottom && full; ++y) full = GetPixel(int16_t(x), int16_t(y));
+            if (!full) continue;
+            if (separators++ > 0)
+                EXPECT_FALSE(inkIn(x - 1, top, bottom) || inkIn(x - 2, top, bottom))
+                    << "the separator at " << x << " touches the label before it";
+        }
+        EXPECT_GE(separators, 3) << "months labelled";
+        SetGWorld(saved, device);
+        DisposeGWorld(world);
+    }
 }
 
 TEST_F(ChartsMath, LegendLineAndTimeText) {

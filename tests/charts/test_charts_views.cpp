@@ -257,6 +257,38 @@ TEST_F(ChartsViews, EveryShownColumnStandsInsideTheScale) {
         }
 }
 
+// Monthly swings of 50 boxes at the automatic box of 1 leave no column that fits 11 pixels a
+// box in a 343-pixel plot: the box grows by the automatic steps until columns fit, each shown
+// column inside the scale. A box the user set stays, and a chart whose columns fit keeps its box.
+TEST_F(ChartsViews, AnAutomaticBoxGrowsUntilTwoColumnsFit) {
+    struct Row {
+        float userBox, swingLow;
+        float box;
+        bool grown;
+    } rows[] = {{0, 60, 2, true}, {1, 60, 1, false}, {0, 85, 1, false}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << "box set " << r.userBox << ", lows at " << r.swingLow);
+        View v(60, kKindStock, periodMonthly);
+        for (int i = 1; i <= 60; ++i) i % 2 ? v.Bar(i, 110, 100) : v.Bar(i, r.swingLow + 10, r.swingLow);
+        v.rec.pfReversal = 3;
+        v.rec.pfBoxSize = r.userBox;
+        GetPTDH(&v.rec);
+        const PFColumnBlock* p = v.PF();
+        ASSERT_EQ(v.rec.paneTop[0] - v.rec.plotTop, 343);
+        EXPECT_EQ(p->boxSize, r.box);
+        EXPECT_EQ(v.rec.pfBoxSize, r.box) << "the box the scale was fitted with";
+        if (!r.grown && r.userBox > 0) continue;  // a set box is the user's, columns or not
+        EXPECT_GE(p->columnCount - p->firstColumn + 1, 2) << "more than one column in view";
+        for (int k = p->firstColumn; k <= p->columnCount; ++k) {
+            EXPECT_GE(std::min(p->colStart[k], p->colEnd[k]), v.rec.scaleBottom) << "column " << k;
+            EXPECT_LE(std::max(p->colStart[k], p->colEnd[k]), v.rec.scaleTop) << "column " << k;
+        }
+        EXPECT_GE(int(v.rec.pixelsPerUnit * p->boxSize + 0.001f), 10) << "a box stays 11 pixels or so";
+        GetPTDH(&v.rec);  // the next layout reuses the grown box and its columns
+        EXPECT_EQ(v.PF()->boxSize, r.box);
+    }
+}
+
 TEST_F(ChartsViews, ComparePerCentFromTheFirstVisibleBar) {
     View v(10);
     v.rec.chartStyle = styleCompare;

@@ -4,6 +4,7 @@
 #include "charts/drawnlines.h"  // before Qt, whose keywords clash with record field names
 #include "records/studyrec.h"
 #include "charts/geometry.h"
+#include "charts/pointfigure.h"
 #include "database/dataload.h"
 #include "tests/shell/session_fixture.h"
 
@@ -169,6 +170,22 @@ int InkRows(WindowRef w, int left, int right, int top, int bottom) {
         }
     return rows;
 }
+// The columns between left and right that hold a pixel unlike the background in [top, bottom).
+int InkColumns(WindowRef w, int left, int right, int top, int bottom) {
+    RGBColor back;
+    KWGetPixel(GetWindowPort(w), 1, 1, &back);
+    int columns = 0;
+    for (int h = left; h < right; ++h)
+        for (int v = top; v < bottom; ++v) {
+            RGBColor c;
+            KWGetPixel(GetWindowPort(w), int16_t(h), int16_t(v), &c);
+            if (c.red != back.red || c.green != back.green || c.blue != back.blue) {
+                ++columns;
+                break;
+            }
+        }
+    return columns;
+}
 }  // namespace
 
 // Analysis > Fibonacci > Retracements writes its price box in the chart's own text size, in
@@ -231,4 +248,84 @@ TEST_F(SessionRun, EndReturnsAScrolledChartToItsNewestBar) {
     ASSERT_LT(scrolledTo, newest) << "the left arrow scrolled the chart back";
     EXPECT_EQ(endedAt, newest) << "End shows the newest bar";
     EXPECT_EQ(widthAfter, width);
+}
+
+// Borealis Energy's daily chart given five lower panes and four overlays from its Analysis
+// menu keeps a price plot twice as tall as any pane; a Donchian channel chosen after them is drawn
+// and named in the legend above the plot.
+TEST_F(SessionRun, ManyStudiesLeaveThePricesReadableAndTheLegendNamesTheLast) {
+    int pricePlot = 0, tallestPane = 0, inkBefore = 0, inkAfter = 0, plotTop = 0;
+    std::vector<std::function<void()>> steps = {
+        [&] { OpenRowChart(2); },
+        [&] {
+            ASSERT_EQ(FrontKind(), kindChart);
+            Str255 name;
+            GetWTitle(FrontWindow(), name);
+            ASSERT_EQ(std::string(reinterpret_cast<const char*>(name + 1), name[0]).rfind("Borealis Energy", 0), 0u);
+        },
+    };
+    for (const char* study : {"RSI", "DMI", "Rate of Change", "MACD", "CCI", "Moving Averages", "Volatility Bands",
+                              "Parabolics", "Keltner Channels"}) {
+        steps.push_back([study] { ASSERT_TRUE(Choose("Analysis", study)) << study; });
+        steps.push_back(Until([] { return AtRest(); }, "the study drawn"));
+    }
+    steps.push_back([&] {
+        const KWWindowRec* c = Front();
+        ASSERT_EQ(c->paneCount, 5);
+        plotTop = c->plotTop;
+        pricePlot = c->paneTop[0] - c->plotTop;
+        for (int k = 1; k < kPaneSlots; ++k) tallestPane = std::max(tallestPane, c->paneBottom[k] - c->paneTop[k]);
+        KWPortFlush(GetWindowPort(FrontWindow()));
+        inkBefore = InkRows(FrontWindow(), 2, c->plotRight, 0, plotTop) +
+                    InkColumns(FrontWindow(), 2, c->plotRight, 0, plotTop);
+        Grab(FrontWindow(), "many_studies.png");
+        ASSERT_TRUE(Choose("Analysis", "Donchian Channels"));
+    });
+    steps.push_back(Until([] { return AtRest(); }, "the channel drawn"));
+    steps.push_back([&] {
+        const KWWindowRec* c = Front();
+        ASSERT_NE(c->overStudies[overDonchian], nullptr);
+        KWPortFlush(GetWindowPort(FrontWindow()));
+        inkAfter = InkRows(FrontWindow(), 2, c->plotRight, 0, plotTop) +
+                   InkColumns(FrontWindow(), 2, c->plotRight, 0, plotTop);
+        EXPECT_LE(g.legendRect.bottom, c->plotTop) << "the legend stays above the plot";
+        Grab(FrontWindow(), "many_studies_donchian.png");
+    });
+    ASSERT_EQ(Script(steps), 0);
+    // The pane table alone gives the prices 52 pixels beside panes of 51.
+    EXPECT_GE(pricePlot, 2 * tallestPane)
+        << "the price plot, " << pricePlot << " pixels, against a pane of " << tallestPane;
+    EXPECT_GT(inkAfter, inkBefore) << "the channel's values added to the legend";
+}
+
+// Helix Pharma's monthly point-and-figure chart, opened from the Charts menu, shows more than
+// its newest column; its weekly close line is grabbed for a person to read its date labels.
+TEST_F(SessionRun, AMonthlyPointAndFigureChartShowsMoreThanOneColumn) {
+    int shown = 0;
+    float box = 0;
+    std::vector<std::function<void()>> steps = {
+        [] {
+            MainListBlock()->currentRow = 19;
+            HandleMenuChoice((int32_t(kPointFigureMenuID) << 16) | kChartMonthlyItem);
+        },
+        Until([] { return AtRest() && FrontKind() == kindChart; }, "the chart opened"),
+        [&] {
+            const KWWindowRec* c = Front();
+            ASSERT_EQ(c->chartStyle, stylePointFigure);
+            ASSERT_EQ(c->periodicity, periodMonthly);
+            const auto* p = reinterpret_cast<const PFColumnBlock*>(c->pfBlock);
+            ASSERT_NE(p, nullptr);
+            shown = p->columnCount - p->firstColumn + 1;
+            box = p->boxSize;
+            Grab(FrontWindow(), "pf_monthly.png");
+            SelectWindow(g.mainWindow);
+            MainListBlock()->currentRow = 19;
+            HandleMenuChoice((int32_t(kCloseLineMenuID) << 16) | kChartWeeklyItem);
+        },
+        Until([] { return AtRest() && FrontKind() == kindChart && Front()->periodicity == periodWeekly; },
+              "the weekly chart opened"),
+        [] { Grab(FrontWindow(), "line_weekly.png"); },
+    };
+    ASSERT_EQ(Script(steps), 0);
+    EXPECT_GE(shown, 2) << "columns in view at a box of " << box;
 }
