@@ -153,7 +153,6 @@ struct Session {
     // A damaged document opened first: the user is told in words, or its window comes up.
     std::string openFirst;
     bool openedFirst = false, toldFirst = false;
-    size_t windowsBefore = 0;
     Clock::time_point openedAt{};
     // When the program last looked up the server's name by itself (no start of the user's just
     // before), the last second's; and when the user last did what may start a dial.
@@ -739,12 +738,12 @@ void AwaitStartsUpdate(Session& s, DialogRef dialog) {
 }
 
 // The document damaged at the session's start opened before anything else, then watched until
-// the user is told: an alert or a window of it. True while it takes the turn.
+// the user is told: an alert, or a window of it in front (a chart's title and a list's begin
+// with the document's name). True while it takes the turn.
 bool OpenDamaged(Session& s) {
     if (s.openFirst.empty() || s.toldFirst) return false;
     if (!s.openedFirst) {
         s.openedFirst = true;
-        s.windowsBefore = VisibleWindows().size();
         s.openedAt = Clock::now();
         s.Log("open " + s.openFirst + " (damaged before the session)");
         KWPostAppleEvent(AppleEvent{kCoreEventClass, kAEOpenDocuments, {s.openFirst}, false});
@@ -752,7 +751,8 @@ bool OpenDamaged(Session& s) {
     }
     WindowRef front = FrontWindow();
     DialogRef d = front ? GetDialogFromWindow(front) : nullptr;
-    if ((d && d->title.empty()) || VisibleWindows().size() > s.windowsBefore) {
+    const std::string name = fs::path(s.openFirst).filename().string();
+    if ((d && d->title.empty()) || (front && front->title.rfind(name, 0) == 0)) {
         s.toldFirst = true;
         s.Saw(d && d->title.empty() ? "told: " + AlertText(d) : "its window came up: " + Title(front));
     } else if (Clock::now() - s.openedAt > std::chrono::seconds(10)) {
@@ -785,7 +785,8 @@ void Turn(Session& s) {
         }
         s.typing.clear();
     }
-    if (!s.quitting && Clock::now() >= s.deadline) {
+    // The wait for a start's update has its own limit: the session's time does not end it.
+    if (!s.quitting && Clock::now() >= s.deadline && !(s.checkStart && !s.startChecked)) {
         s.quitting = true;
         s.Log("time is up");
         if (s.signal) {
@@ -1106,7 +1107,7 @@ Result Failed(Result r, const std::string& why) {
 // What a session meets besides its user, chosen by the seed apart from the user's own choices.
 struct Plan {
     std::string fault;            // the simulator's --fault, or none
-    int simEndMs = -1;            // the simulator ended this long after the session's start (-1: never)
+    int simEndMs = -1;            // the simulator ended this long after the session went live (-1: never)
     int simSignal = SIGKILL;      // with this signal
     int simAwayMs = 0;            // and started again on its port this much later
     int signal = 0;               // a signal for the program, or none: after it a session on its folder
@@ -1163,7 +1164,7 @@ Plan SessionPlan(int seed) {
         p.fault = garble ? faults.back() : faults[size_t(pick(12))];
     }
     if (pick(100) < 20) {
-        p.simEndMs = 1000 + pick(12000);
+        p.simEndMs = 300 + pick(8000);
         p.simSignal = pick(2) ? SIGKILL : SIGTERM;
         p.simAwayMs = pick(3000);
     }
@@ -1187,8 +1188,8 @@ std::string PlanText(const Plan& p) {
     if (!p.clockKind.empty()) t += ", a clock across " + p.clockKind + " (" + p.clock + ")";
     if (!p.fault.empty()) t += ", the simulator's fault " + p.fault;
     if (p.simEndMs >= 0)
-        t += ", the simulator ended (signal " + std::to_string(p.simSignal) + ") at " + std::to_string(p.simEndMs) +
-             " ms and back " + std::to_string(p.simAwayMs) + " ms later";
+        t += ", the simulator ended (signal " + std::to_string(p.simSignal) + ") " + std::to_string(p.simEndMs) +
+             " ms after the session went live and back " + std::to_string(p.simAwayMs) + " ms later";
     if (p.signal)
         t += ", signal " + std::to_string(p.signal) +
              (p.signalMs < 0 ? std::string(" while a command writes") : " at " + std::to_string(p.signalMs) + " ms");
@@ -1529,11 +1530,15 @@ Result RunSession(int seed, int seconds) {
     std::mt19937 moment(uint32_t(seed) * 2654435761u);
     const auto killAfter =
         killing ? std::chrono::milliseconds(moment() % uint32_t((seconds + 25) * 1000)) : std::chrono::milliseconds(-1);
-    // The simulator ended and started again, and the signal sent, as the plan has them.
+    // The simulator ended and started again (timed from the moment the session went live, or
+    // from 5 s into it when it is not live by then), and the signal sent, as the plan has them.
     bool simEnded = false, signalSent = false;
     Clock::time_point simBack{};
+    long long liveAt = -1;
     auto meanwhile = [&](long long ms) {
-        if (plan.simEndMs >= 0 && !simEnded && ms >= plan.simEndMs) {
+        if (liveAt < 0 && fs::exists(root + "/live")) liveAt = ms;
+        const long long simFrom = liveAt >= 0 ? liveAt : 5000;
+        if (plan.simEndMs >= 0 && !simEnded && ms >= simFrom + plan.simEndMs) {
             simEnded = true;
             ::kill(sim->pid, plan.simSignal);
             int st = 0;
@@ -1556,12 +1561,18 @@ Result RunSession(int seed, int seconds) {
     bool ended = await(pid, out, "the session", length, killAfter, meanwhile);
     if (simEnded && simBack != Clock::time_point{}) meanwhile(1LL << 40);  // back for the next session
     const bool wentLive = fs::exists(root + "/live");
-    // The session in a folder it could not write said so: a start that wrote nothing is told.
-    if (ended && mounted && plan.start == "read-only" && wentLive) {
+    // A session in a folder it cannot write is told so in words that name what stands in the
+    // way, once it asks for what writes there: a live start (which lays out the store).
+    if (ended && mounted && plan.start == "read-only") {
         std::ifstream logIn(root + "/events.log");
-        bool told = false;
-        for (std::string l; std::getline(logIn, l);) told = told || l.find("alert: ") != std::string::npos;
-        if (!told) fail("live in a read-only folder, the session was told nothing");
+        bool started = false, told = false;
+        for (std::string l; std::getline(logIn, l);) {
+            started = started || l.find("Live > Start") != std::string::npos;
+            if (l.find("alert: ") != std::string::npos)
+                for (const char* word : {"read-only", "locked", "permission", "could not be written"})
+                    told = told || l.find(word) != std::string::npos;
+        }
+        if (started && !told) fail("live quotes started in a read-only folder, and nothing said it was read-only");
     }
     if (plan.start == "read-only") unmount(false);
     std::string text, storeFault, lastOut = out;
