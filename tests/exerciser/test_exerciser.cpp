@@ -2,15 +2,22 @@
 // folder, driven by seeded random input through the window system's events (menus, clicks with
 // any modifiers on every window part, drags, keys, the wheel, closes, dialogs typed into and
 // answered any way), documents opened, and live sessions against the simulator (its own
-// process) started and stopped. The server's host, the account and its password are typed
-// into Live > Server Name, Server Settings and the password prompt as a user types them,
-// sometimes wrongly, so the logon's refusals are met; every second session runs on a weekday
-// clock within the market's hours (ORRAVEL_CLOCK, the simulator given the same), so it stores
-// live minutes; every third of those goes live first and is killed (SIGKILL) at a random moment
-// of its live session, and the next session on its folder goes live first. A crash, a sanitizer report, a main loop
-// that does not turn for 2 s, a change to the demo folder the copy came from, or an intraday
-// store left with a slot out of time order or a minute twice, or (after a kill) without a
-// minute the killed session stored, fails the run with its seed and the last of its event log.
+// process) started and stopped, now and then several times in quick succession or right before
+// a quit. The server's host, the account and its password are typed into Live > Server Name,
+// Server Settings and the password prompt as a user types them, sometimes wrongly, so the
+// logon's refusals are met; every second session runs on a weekday clock within the market's
+// hours (ORRAVEL_CLOCK, the simulator given the same), so it stores live minutes, some of them
+// on a clock run fast across the close, midnight or several days; every third of those goes
+// live first and is killed (SIGKILL) at a random moment of its live session, and the next
+// session on its folder goes live first. Besides, the seed (SessionPlan) gives a session a
+// simulator that fails or is ended and started again, a quit signal or SIGKILL at any moment
+// or while a command writes (a session on the folder follows), or a folder that starts damaged,
+// read-only or on a full disk. A crash, a sanitizer report, a main loop that does not turn for
+// 2 s, an exit other than a quit, a redial storm, a damaged document or a read-only folder the
+// user is not told of, a change to the demo folder the copy came from, daily bars out of order
+// or twice, a trading day met live with no minute of it stored, or an intraday store left with a
+// slot out of time order or a minute twice, or (after a kill) without a minute the killed
+// session stored, fails the run with its seed, its plan and the last of its event log.
 //
 // Without settings it runs the two fixed seeds CI runs, 10 s each. ORRAVEL_EXERCISE_SECONDS is a
 // longer run, cut into sessions of ORRAVEL_EXERCISE_SESSION seconds (15), seeded from
@@ -52,6 +59,7 @@
 #include "feed/idstore.h"
 #include "feed/session.h"
 #include "feed/transport.h"
+#include "feed/wire.h"
 #include "foundation/resfile.h"
 #include "platform/appevents.h"
 #include "platform/controls.h"
@@ -159,6 +167,13 @@ struct Session {
     std::deque<long long> dials;
     long long lastStartMs = -100000;
     bool stormTold = false;
+    // The stretches of the session's clock (Eastern wall seconds) it was live without a break,
+    // and the store it was live on: a clock run fast across trading days must find each day's
+    // minutes stored under that day.
+    std::vector<std::pair<int64_t, int64_t>> liveSpans;
+    int64_t liveSince = -1, lastWall = 0;
+    std::string liveStore;
+    bool leaveLive = false;  // a user who lets the quotes run on over days: no stop chosen
     // Typing the live set-up right, every time: while a session that goes live first is not yet.
     bool Sure() const { return liveFirst && !wasLive && Clock::now() < sureUntil; }
 
@@ -476,6 +491,7 @@ void Menu(Session& s) {
     Items(m, &items, 0);
     if (items.empty()) return;
     QAction* a = items[size_t(s.Pick(int(items.size())))];
+    if (s.leaveLive && a->text().startsWith("Stop")) return;
     // Now and then with a modifier key held, as for a menu's alternate items.
     const Qt::KeyboardModifiers mods = s.Chance(5) ? RandomModifiers(s) : Qt::NoModifier;
     s.Log("menu " + ModText(mods) + m->title().remove('&').toStdString() + " > " +
@@ -514,7 +530,8 @@ void StartsAndStops(Session& s) {
 
 // The Live menu as a user goes through it: the server's name and settings, a start or a stop.
 void Live(Session& s) {
-    if (s.Chance(15)) return StartsAndStops(s);
+    if (s.leaveLive && g.feedConnected) return;
+    if (s.Chance(15) && !s.leaveLive) return StartsAndStops(s);
     WindowRef w = MenuWindow();
     const int r = s.Pick(100);
     const bool start = !g.feedConnected || s.Chance(20);
@@ -713,14 +730,19 @@ void Quit(Session& s) {
     else HandleMenuChoice((int32_t(kFileMenuID) << 16) | kFileQuitItem);  // no menu bar to choose it from
 }
 
+// A start's update of every slot has ended: no slot left to update or rebuild, no request out.
+bool StartsUpdateEnded() {
+    const RebuildBlock* rebuild = GetRebuildBlock(false);
+    return g.updateReady && g.updateIndex >= g.quoteSlotCount && (!rebuild || rebuild->slot == 0) &&
+           g.pendingRequestType == 0;
+}
+
 // The start of the session after a kill: its set-up and its update of every slot. Questions
 // that come up meanwhile are answered; the session's time begins again when it has ended.
 void AwaitStartsUpdate(Session& s, DialogRef dialog) {
     if (s.waitFrom == Clock::time_point{}) s.waitFrom = Clock::now();
     if (dialog) return Dialog(s, dialog);
-    const RebuildBlock* rebuild = GetRebuildBlock(false);
-    const bool ended = !g.feedConnected || (g.updateReady && g.updateIndex >= g.quoteSlotCount &&
-                                            (!rebuild || rebuild->slot == 0) && g.pendingRequestType == 0);
+    const bool ended = !g.feedConnected || StartsUpdateEnded();
     const bool late = Clock::now() - s.waitFrom > std::chrono::seconds(60);
     if (!ended && !late) return;
     std::string store;
@@ -785,8 +807,10 @@ void Turn(Session& s) {
         }
         s.typing.clear();
     }
-    // The wait for a start's update has its own limit: the session's time does not end it.
-    if (!s.quitting && Clock::now() >= s.deadline && !(s.checkStart && !s.startChecked)) {
+    // The wait for a start's update, once begun, has its own limit: the session's time does not
+    // end it. A session that never goes live is ended by its time.
+    const bool waiting = s.checkStart && !s.startChecked && s.waitFrom != Clock::time_point{};
+    if (!s.quitting && Clock::now() >= s.deadline && !waiting) {
         s.quitting = true;
         s.Log("time is up");
         if (s.signal) {
@@ -831,6 +855,61 @@ void Turn(Session& s) {
     else if (r < 85) Close(s);
     else if (r < 92) OpenDocument(s);
     else Live(s);
+}
+
+// An Eastern wall-clock time as the log shows it.
+std::string ClockText(int64_t wall) {
+    const std::time_t t = std::time_t(wall);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char text[48];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                  tm.tm_hour, tm.tm_min);
+    return text;
+}
+
+// The session's clock now, live or not: a stretch of live time begins once a start's update of
+// every slot has ended (the day may pass meanwhile on a fast clock), and ends where the link or
+// the quotes stop.
+void NoteLive(Session& s) {
+    s.lastWall = KWEasternWallSeconds(KWUnixNow());
+    const bool live = g.quoteMonitorOn && g.feedConnected;
+    if (live && s.liveSince < 0 && StartsUpdateEnded()) {
+        s.liveSince = s.lastWall;
+        if (g.intradayFileSpec.name[0] != 0) (void)KWPathFromFSSpec(&g.intradayFileSpec, &s.liveStore);
+        s.Saw("live after the start's update, the clock at " + ClockText(s.lastWall));
+    } else if (!live && s.liveSince >= 0) {
+        s.liveSpans.push_back({s.liveSince, s.lastWall});
+        s.liveSince = -1;
+        s.Saw("no longer live, the clock at " + ClockText(s.lastWall));
+    }
+}
+
+// Every trading day the session was live through for an hour of its market (9:45 to 15:45, the
+// simulator trading every security from 9:30 to 16:00) holds minutes of that day in the store.
+void CheckDaysStored(Session& s) {
+    if (s.liveStore.empty()) return;
+    std::set<int> days;
+    for (const auto& [from, to] : s.liveSpans)
+        for (int64_t midnight = from / 86400 * 86400; midnight < to; midnight += 86400) {
+            const std::time_t noon = std::time_t(midnight + 12 * 3600);
+            std::tm tm{};
+            gmtime_r(&noon, &tm);
+            const int64_t open = std::max(from, midnight + 9 * 3600 + 45 * 60);
+            const int64_t close = std::min(to, midnight + 15 * 3600 + 45 * 60);
+            DayNumber day = 0;
+            if (tm.tm_wday >= 1 && tm.tm_wday <= 5 && close - open >= 3600 &&
+                fdDateToDay(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, &day))
+                days.insert(int(day));
+        }
+    if (days.empty()) return;
+    std::set<int> stored;
+    for (const auto& [slot, minutes] : storereading::StoredMinutes(s.liveStore))
+        for (const storereading::Minute& m : minutes) stored.insert(m.first);
+    for (int day : days)
+        if (!stored.count(day))
+            s.Fault("live through an hour and more of day " + std::to_string(day) +
+                    "'s market, and no minute of that day is stored");
 }
 
 void InstallHooks(Session& s) {
@@ -881,6 +960,7 @@ void RunChild() {
     s.checkStart = EnvText("ORRAVEL_EXERCISE_CHECK_START") == "1";
     s.signal = EnvInt("ORRAVEL_EXERCISE_SIGNAL", 0);
     s.openFirst = EnvText("ORRAVEL_EXERCISE_OPEN_FIRST");
+    s.leaveLive = EnvText("ORRAVEL_EXERCISE_LEAVE_LIVE") == "1";
     // Going live first against a failing simulator: the set-up typed right for its first 8 s.
     const bool mayFail = EnvText("ORRAVEL_EXERCISE_LIVE_FIRST") == "2";
     s.liveFirst = s.liveFirst || mayFail;
@@ -934,6 +1014,7 @@ void RunChild() {
         s.Log("started");
         QObject::connect(&heart, &QTimer::timeout, [&] {
             s.beat = s.Ms();
+            NoteLive(s);
             if (!s.wasLive && g.quoteMonitorOn && g.feedConnected) {
                 // The parent may kill a live session at any moment from here on.
                 s.wasLive = true;
@@ -951,6 +1032,8 @@ void RunChild() {
     KWLaunchOptions options;
     options.answerStartup = true;
     const int status = KWRunSession(s.app + "/Orravel.rsrc", options);
+    if (s.liveSince >= 0) s.liveSpans.push_back({s.liveSince, s.lastWall});
+    CheckDaysStored(s);
     // The run is over: a quit signal sent for it that comes late has nothing left to end.
     for (int sig : {SIGTERM, SIGINT, SIGHUP}) std::signal(sig, SIG_IGN);
     s.watching = false;
@@ -1151,7 +1234,7 @@ Plan SessionPlan(int seed) {
         switch (pick(3)) {
             case 0: minute = 15 * 60 + 50 + pick(9), rate = 60 + 30 * pick(4), p.clockKind = "the close"; break;
             case 1: minute = 23 * 60 + 52 + pick(7), rate = 40 + 20 * pick(4), p.clockKind = "midnight"; break;
-            default: minute = 9 * 60 + 35 + pick(300), rate = 9000 + 3000 * pick(4), p.clockKind = "days"; break;
+            default: minute = 9 * 60 + 35 + pick(300), rate = 6000 + 2000 * pick(4), p.clockKind = "days"; break;
         }
         char text[48];
         std::snprintf(text, sizeof text, "%s %02d:%02d x%d", day, minute / 60, minute % 60, rate);
@@ -1408,8 +1491,11 @@ Result RunSession(int seed, int seconds) {
         const std::string inheritedClock = inherited ? inherited : "";
         if (clock.empty()) unsetenv("ORRAVEL_CLOCK");
         else setenv("ORRAVEL_CLOCK", (simStarted ? ClockAt(clock, simStarted) : clock).c_str(), 1);
+        // The clock runs from the simulator's start, not from its first words: on a fast clock
+        // a second of start-up would put it hours behind the program.
+        const int64_t starting = clocktext::WallMs();
         auto sim = std::make_unique<feedtest::Simulator>(std::move(args));
-        if (!simStarted) simStarted = clocktext::WallMs();
+        if (!simStarted) simStarted = starting;
         if (inherited) setenv("ORRAVEL_CLOCK", inheritedClock.c_str(), 1);
         else unsetenv("ORRAVEL_CLOCK");
         return sim;
@@ -1435,6 +1521,8 @@ Result RunSession(int seed, int seconds) {
             {"ORRAVEL_EXERCISE_CHECK_START", checkStart ? "1" : "0"},
             {"ORRAVEL_FEED_PORT", std::to_string(port)}};
         if (!clock.empty()) set.push_back({"ORRAVEL_CLOCK", ClockAt(clock, simStarted)});
+        // Over several days the user lets the quotes run, so that each day's market is met live.
+        if (first && plan.clockKind == "days") set.push_back({"ORRAVEL_EXERCISE_LEAVE_LIVE", "1"});
         if (first && plan.signal && plan.signalMs < 0)
             set.push_back({"ORRAVEL_EXERCISE_SIGNAL", std::to_string(plan.signal)});
         if (first && !plan.damaged.empty() && plan.damaged.rfind("Demo Data/", 0) == 0)
@@ -1506,7 +1594,9 @@ Result RunSession(int seed, int seconds) {
         for (const std::string& f : faults) {
             fail(std::string(which) + ": " + f);
             // A redial storm has no stack: it points at the code that paces the redials.
+            // A day's minutes missing point at the code that dates and writes the live minutes.
             if (f.find("redialled") != std::string::npos) childPlaces.push_back({"feed/session.cpp"});
+            else if (f.find("no minute of that day") != std::string::npos) childPlaces.push_back({"feed/idstore.cpp"});
             else childPlaces.push_back({});
         }
         if (events == 0 && !bySignal) fail(std::string(which) + " sent no event");
@@ -1520,9 +1610,14 @@ Result RunSession(int seed, int seconds) {
     // after its update; one that meets a failing simulator or a folder it cannot write tries to.
     const bool killing = KilledSession(seed);
     const bool tryLive = !plan.fault.empty() || plan.simEndMs >= 0 || plan.start == "read-only" ||
-                         plan.start == "a full disk" || plan.damaged == "Intraday1";
+                         plan.clockKind == "days" || plan.start == "a full disk" || plan.damaged == "Intraday1";
     const int length = killing ? seconds + 30 : seconds;
-    const pid_t pid = spawn(out, killing ? 1 : tryLive ? 2 : 0, length, false, true);
+    // A read-only folder refuses every start: a session to be killed there only tries.
+    const pid_t pid = spawn(out,
+                            killing && plan.start != "read-only" ? 1
+                            : tryLive || killing                 ? 2
+                                                                 : 0,
+                            length, false, true);
     if (pid < 0) {
         unmount(false);
         return Failed(r, "could not start the session");
@@ -1561,16 +1656,21 @@ Result RunSession(int seed, int seconds) {
     bool ended = await(pid, out, "the session", length, killAfter, meanwhile);
     if (simEnded && simBack != Clock::time_point{}) meanwhile(1LL << 40);  // back for the next session
     const bool wentLive = fs::exists(root + "/live");
-    // A session in a folder it cannot write is told so in words that name what stands in the
-    // way, once it asks for what writes there: a live start (which lays out the store).
+    // A session in a folder it cannot write is told so, in words that name what stands in the
+    // way, when it asks for what writes there: a live start (which lays out the store) is
+    // answered by the alert the user sees next, before anything else is done (the quit's saves,
+    // a list closed, would say it too).
     if (ended && mounted && plan.start == "read-only") {
         std::ifstream logIn(root + "/events.log");
-        bool started = false, told = false;
-        for (std::string l; std::getline(logIn, l);) {
-            started = started || l.find("Live > Start") != std::string::npos;
-            if (l.find("alert: ") != std::string::npos)
+        bool started = false, afterStart = false, told = false;
+        for (std::string l; std::getline(logIn, l) && l.find("time is up") == std::string::npos;) {
+            if (l.rfind("#", 0) == 0) {
+                afterStart = l.find("Live > Start") != std::string::npos;
+                started = started || afterStart;
+            } else if (afterStart && l.find("alert: ") != std::string::npos) {
                 for (const char* word : {"read-only", "locked", "permission", "could not be written"})
                     told = told || l.find(word) != std::string::npos;
+            }
         }
         if (started && !told) fail("live quotes started in a read-only folder, and nothing said it was read-only");
     }
@@ -1603,7 +1703,9 @@ Result RunSession(int seed, int seconds) {
             return Failed(r, "could not start the session after the end");
         }
         ended = await(next, nextOut, "the session after the end", nextLength + 60, std::chrono::milliseconds(-1), {});
-        if (ended && storeFault.empty() && checkStart) {
+        // A next session that never went live (the simulator failing it) is judged as any other.
+        const bool nextLive = fs::exists(root + "/live");
+        if (ended && storeFault.empty() && checkStart && nextLive) {
             // Judged as its start's update left the store: every minute the ended session stored
             // is still there. Later, until a set-up lays the store out again for another list,
             // every minute it then held stays.
@@ -1623,7 +1725,8 @@ Result RunSession(int seed, int seconds) {
                      (storeFault = faults.front()));
             else if (!(storeFault = StoreFault(app, WhileUnchanged(store, inode, started))).empty())
                 fail("after the session after the end, " + storeFault);
-        } else if (ended && storeFault.empty() && !(storeFault = StoreFault(app)).empty()) {
+        } else if (ended && storeFault.empty() &&
+                   !(storeFault = StoreFault(app, nextLive ? decltype(before){} : before)).empty()) {
             fail("after the session after the end, " + storeFault);
         }
         text += read(nextOut);
