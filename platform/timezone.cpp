@@ -64,14 +64,31 @@ bool KWParseEasternClock(const char* text, int64_t* unixSeconds) {
 
 int64_t KWEasternWallSeconds(int64_t unixSeconds) { return unixSeconds + EasternOffsetSeconds(unixSeconds); }
 
+bool KWParseClockText(const char* text, int64_t* unixSeconds, int64_t* rate) {
+    *rate = 1;
+    std::string time = text;
+    if (const size_t at = time.rfind(" x"); at != std::string::npos) {
+        const std::string digits = time.substr(at + 2);
+        if (digits.empty() || digits.size() > 6 || digits.find_first_not_of("0123456789") != std::string::npos)
+            return false;
+        *rate = std::stoll(digits);
+        if (*rate < 1 || *rate > kKWMaxClockRate) return false;
+        time.resize(at);
+    }
+    return KWParseEasternClock(time.c_str(), unixSeconds);
+}
+
 namespace {
-// The set clock: the value it was read from, the instant it names, and when it was read.
+// The set clock: the value it was read from, the instant it names, when it was read, and how many
+// of its seconds pass in a real one.
 struct SetClock {
     std::string text;
     bool valid = false;
     int64_t start = 0;
+    int64_t rate = 1;
     std::chrono::steady_clock::time_point readAt;
 };
+
 SetClock gSetClock;
 
 // Rereads the variable only when its text changes, so the clock keeps running from the
@@ -82,7 +99,7 @@ const SetClock* CurrentSetClock() {
     if (env != gSetClock.text || gSetClock.readAt == std::chrono::steady_clock::time_point{}) {
         gSetClock.text = env;
         gSetClock.readAt = std::chrono::steady_clock::now();
-        gSetClock.valid = KWParseEasternClock(env, &gSetClock.start);
+        gSetClock.valid = KWParseClockText(env, &gSetClock.start, &gSetClock.rate);
         if (!gSetClock.valid)
             std::fprintf(stderr, "ORRAVEL_CLOCK \"%s\" is not of the form YYYY-MM-DD HH:MM; using the system clock\n",
                          env);
@@ -97,7 +114,7 @@ const SetClock* CurrentSetClock() {
 int64_t KWUnixNow() {
     if (const SetClock* c = CurrentSetClock()) {
         auto ran = std::chrono::steady_clock::now() - c->readAt;
-        return c->start + std::chrono::duration_cast<std::chrono::seconds>(ran).count();
+        return c->start + std::chrono::duration_cast<std::chrono::milliseconds>(ran).count() * c->rate / 1000;
     }
     return int64_t(::time(nullptr));
 }

@@ -2,15 +2,22 @@
 // folder, driven by seeded random input through the window system's events (menus, clicks with
 // any modifiers on every window part, drags, keys, the wheel, closes, dialogs typed into and
 // answered any way), documents opened, and live sessions against the simulator (its own
-// process) started and stopped. The server's host, the account and its password are typed
-// into Live > Server Name, Server Settings and the password prompt as a user types them,
-// sometimes wrongly, so the logon's refusals are met; every second session runs on a weekday
-// clock within the market's hours (ORRAVEL_CLOCK, the simulator given the same), so it stores
-// live minutes; every third of those goes live first and is killed (SIGKILL) at a random moment
-// of its live session, and the next session on its folder goes live first. A crash, a sanitizer report, a main loop
-// that does not turn for 2 s, a change to the demo folder the copy came from, or an intraday
-// store left with a slot out of time order or a minute twice, or (after a kill) without a
-// minute the killed session stored, fails the run with its seed and the last of its event log.
+// process) started and stopped, now and then several times in quick succession or right before
+// a quit. The server's host, the account and its password are typed into Live > Server Name,
+// Server Settings and the password prompt as a user types them, sometimes wrongly, so the
+// logon's refusals are met; every second session runs on a weekday clock within the market's
+// hours (ORRAVEL_CLOCK, the simulator given the same), so it stores live minutes, some of them
+// on a clock run fast across the close, midnight or several days; every third of those goes
+// live first and is killed (SIGKILL) at a random moment of its live session, and the next
+// session on its folder goes live first. Besides, the seed (SessionPlan) gives a session a
+// simulator that fails or is ended and started again, a quit signal or SIGKILL at any moment
+// or while a command writes (a session on the folder follows), or a folder that starts damaged,
+// read-only or on a full disk. A crash, a sanitizer report, a main loop that does not turn for
+// 2 s, an exit other than a quit, a redial storm, a damaged document or a read-only folder the
+// user is not told of, a change to the demo folder the copy came from, daily bars out of order
+// or twice, a trading day met live with no minute of it stored, or an intraday store left with a
+// slot out of time order or a minute twice, or (after a kill) without a minute the killed
+// session stored, fails the run with its seed, its plan and the last of its event log.
 //
 // Without settings it runs the two fixed seeds CI runs, 10 s each. ORRAVEL_EXERCISE_SECONDS is a
 // longer run, cut into sessions of ORRAVEL_EXERCISE_SESSION seconds (15), seeded from
@@ -25,12 +32,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -41,6 +51,7 @@
 #include <poll.h>
 #include <pthread.h>
 #include <spawn.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -48,6 +59,7 @@
 #include "feed/idstore.h"
 #include "feed/session.h"
 #include "feed/transport.h"
+#include "feed/wire.h"
 #include "foundation/resfile.h"
 #include "platform/appevents.h"
 #include "platform/controls.h"
@@ -59,6 +71,7 @@
 #include "platform/navservices.h"
 #include "platform/print.h"
 #include "platform/tcp.h"
+#include "platform/timezone.h"
 #include "platform/windows.h"
 #include "records/globals.h"
 #include "records/resourceids.h"
@@ -96,6 +109,7 @@ namespace {
 using simaccount::kAccount;  // the simulator's account and password, as the README's steps
 using simaccount::kPassword;
 constexpr int kHangMs = 2000;
+constexpr size_t kStormDials = 2;  // redials within a second beyond which the program storms the server
 
 int EnvInt(const char* name, int fallback) {
     const char* v = std::getenv(name);
@@ -137,14 +151,41 @@ struct Session {
     bool checkStart = false;
     bool startChecked = false;
     Clock::time_point waitFrom{};
+    // A session that goes live first against a simulator that fails may never be live: it types
+    // the set-up right only until then.
+    Clock::time_point sureUntil = Clock::time_point::max();
+    // A signal the session sends itself while a command that writes is under way (a list's save,
+    // an Edit Data, an import, a split), as a logout or a Control-C would come then; sent once.
+    int signal = 0;
+    bool signalSent = false;
+    // A damaged document opened first: the user is told in words, or its window comes up.
+    std::string openFirst;
+    bool openedFirst = false, toldFirst = false;
+    Clock::time_point openedAt{};
+    // When the program last looked up the server's name by itself (no start of the user's just
+    // before), the last second's; and when the user last did what may start a dial.
+    std::deque<long long> dials;
+    long long lastStartMs = -100000;
+    bool stormTold = false;
+    // The stretches of the session's clock (Eastern wall seconds) it was live without a break,
+    // and the store it was live on: a clock run fast across trading days must find each day's
+    // minutes stored under that day.
+    std::vector<std::pair<int64_t, int64_t>> liveSpans;
+    int64_t liveSince = -1, lastWall = 0;
+    std::string liveStore;
+    bool leaveLive = false;  // a user who lets the quotes run on over days: no stop chosen
     // Typing the live set-up right, every time: while a session that goes live first is not yet.
-    bool Sure() const { return liveFirst && !wasLive; }
+    bool Sure() const { return liveFirst && !wasLive && Clock::now() < sureUntil; }
 
     long long Ms() const { return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count(); }
     int Pick(int n) { return n <= 1 ? 0 : int(rng() % uint32_t(n)); }
     bool Chance(int percent) { return Pick(100) < percent; }
     void Log(const std::string& what) {
         ++events;
+        // What may start a dial: a start chosen, the server's settings or a password given, a
+        // command key.
+        for (const char* starts : {"Start", "Password", "Server", "cmd+"})
+            if (what.find(starts) != std::string::npos) lastStartMs = Ms();
         if (log) {
             std::fprintf(log, "#%ld %lldms %s\n", events, Ms(), what.c_str());
             std::fflush(log);
@@ -157,6 +198,9 @@ struct Session {
             std::fflush(log);
         }
     }
+    // What the user found wrong: the parent fails the session with it.
+    void Fault(const std::string& what) { Saw(std::string(kFaultMark) + what); }
+    static constexpr const char* kFaultMark = "FAULT: ";
 };
 Session* gS = nullptr;
 
@@ -402,6 +446,39 @@ WindowRef MenuWindow() {
     return g.mainWindow && g.mainWindow->widget && g.mainWindow->widget->menuBar ? g.mainWindow : nullptr;
 }
 
+// The commands that write files while the user waits: a signal is sent while one is under way.
+bool Busy(const QString& menu, const QString& item) {
+    static const std::pair<const char*, const char*> kBusy[] = {
+        {"File", "Save"}, {"File", "Import"}, {"List", "Edit Data"}, {"List", "Add/Edit Data"}, {"Special", "Split"}};
+    for (const auto& [m, i] : kBusy)
+        if (menu == m && item.startsWith(i)) return true;
+    return false;
+}
+// The session's signal sent from another thread within 200 ms, while the command just chosen
+// runs on the main thread.
+void SignalSoon(Session& s, const std::string& during) {
+    if (s.signal == 0 || s.signalSent) return;
+    s.signalSent = true;
+    const int sig = s.signal, ms = s.Pick(200);
+    s.Log("signal " + std::to_string(sig) + " in " + std::to_string(ms) + " ms, during " + during);
+    std::thread([sig, ms] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        ::kill(::getpid(), sig);
+    }).detach();
+}
+// One of the commands that write, chosen on purpose, the signal sent while it runs.
+void BusyCommand(Session& s) {
+    static const std::pair<const char*, const char*> kItems[] = {
+        {"File", "Save"}, {"File", "Save As"}, {"File", "Import"}, {"List", "Edit Data"}, {"Special", "Split"}};
+    const auto& [menu, item] = kItems[s.Pick(int(std::size(kItems)))];
+    QAction* a = FindItem(MenuWindow(), menu, item);
+    if (!a || !a->isEnabled()) return;
+    const std::string what = std::string(menu) + " > " + a->text().section('\t', 0, 0).toStdString();
+    SignalSoon(s, what);
+    s.Log("menu " + what);
+    a->trigger();
+}
+
 void Menu(Session& s) {
     WindowRef w = MenuWindow();
     if (!w) return;
@@ -414,11 +491,14 @@ void Menu(Session& s) {
     Items(m, &items, 0);
     if (items.empty()) return;
     QAction* a = items[size_t(s.Pick(int(items.size())))];
+    if (s.leaveLive && a->text().startsWith("Stop")) return;
     // Now and then with a modifier key held, as for a menu's alternate items.
     const Qt::KeyboardModifiers mods = s.Chance(5) ? RandomModifiers(s) : Qt::NoModifier;
     s.Log("menu " + ModText(mods) + m->title().remove('&').toStdString() + " > " +
           a->text().section('\t', 0, 0).toStdString() + " in " + Title(w));
     QWidget* c = w->widget->content;
+    if (Busy(m->title().remove('&'), a->text()))
+        SignalSoon(s, m->title().remove('&').toStdString() + " > " + a->text().section('\t', 0, 0).toStdString());
     if (mods != Qt::NoModifier) {
         QKeyEvent held(QEvent::KeyPress, Qt::Key_unknown, mods);
         QApplication::sendEvent(c, &held);
@@ -427,8 +507,31 @@ void Menu(Session& s) {
     ReleaseLater(s, c, mods);
 }
 
+// Live > Start or Stop, as chosen now; nothing while a dialog waits for an answer.
+void StartOrStop(Session& s, const char* item) {
+    WindowRef front = FrontWindow();
+    if (front && GetDialogFromWindow(front)) return;
+    QAction* a = FindItem(MenuWindow(), "Live", item);
+    if (!a || !a->isEnabled()) return;
+    s.Log(std::string("menu Live > ") + a->text().section('\t', 0, 0).toStdString());
+    a->trigger();
+}
+// Starts and stops of live quotes in quick succession, a few turns apart, as an impatient user
+// changes their mind.
+void StartsAndStops(Session& s) {
+    const int n = 2 + s.Pick(5);
+    s.Log("starts and stops live quotes " + std::to_string(n) + " times in quick succession");
+    for (int i = 0; i < n; ++i) {
+        const char* item = i % 2 == 0 ? "Start" : "Stop";
+        s.pending.push_back([&s, item] { StartOrStop(s, item); });
+        for (int wait = s.Pick(6); wait > 0; --wait) s.pending.push_back([] {});
+    }
+}
+
 // The Live menu as a user goes through it: the server's name and settings, a start or a stop.
 void Live(Session& s) {
+    if (s.leaveLive && g.feedConnected) return;
+    if (s.Chance(15) && !s.leaveLive) return StartsAndStops(s);
     WindowRef w = MenuWindow();
     const int r = s.Pick(100);
     const bool start = !g.feedConnected || s.Chance(20);
@@ -540,6 +643,7 @@ void PlanField(Session& s, DialogRef d, int16_t item, const std::string& text) {
 // The dialog answered: Return for its default button, or a click on the button.
 void PlanAnswer(Session& s, DialogRef d, int16_t button) {
     s.typing.push_back([&s, d, button] {
+        s.lastStartMs = s.Ms();  // an answer to the live set-up may start a dial
         if (button == 1 && s.Chance(60)) {
             KWTestKey(d->widget->content, Qt::Key_Return, Qt::NoModifier, QString("\r"));
             return;
@@ -626,14 +730,19 @@ void Quit(Session& s) {
     else HandleMenuChoice((int32_t(kFileMenuID) << 16) | kFileQuitItem);  // no menu bar to choose it from
 }
 
+// A start's update of every slot has ended: no slot left to update or rebuild, no request out.
+bool StartsUpdateEnded() {
+    const RebuildBlock* rebuild = GetRebuildBlock(false);
+    return g.updateReady && g.updateIndex >= g.quoteSlotCount && (!rebuild || rebuild->slot == 0) &&
+           g.pendingRequestType == 0;
+}
+
 // The start of the session after a kill: its set-up and its update of every slot. Questions
 // that come up meanwhile are answered; the session's time begins again when it has ended.
 void AwaitStartsUpdate(Session& s, DialogRef dialog) {
     if (s.waitFrom == Clock::time_point{}) s.waitFrom = Clock::now();
     if (dialog) return Dialog(s, dialog);
-    const RebuildBlock* rebuild = GetRebuildBlock(false);
-    const bool ended = !g.feedConnected || (g.updateReady && g.updateIndex >= g.quoteSlotCount &&
-                                            (!rebuild || rebuild->slot == 0) && g.pendingRequestType == 0);
+    const bool ended = !g.feedConnected || StartsUpdateEnded();
     const bool late = Clock::now() - s.waitFrom > std::chrono::seconds(60);
     if (!ended && !late) return;
     std::string store;
@@ -650,6 +759,31 @@ void AwaitStartsUpdate(Session& s, DialogRef dialog) {
     s.deadline += Clock::now() - s.waitFrom;
 }
 
+// The document damaged at the session's start opened before anything else, then watched until
+// the user is told: an alert, or a window of it in front (a chart's title and a list's begin
+// with the document's name). True while it takes the turn.
+bool OpenDamaged(Session& s) {
+    if (s.openFirst.empty() || s.toldFirst) return false;
+    if (!s.openedFirst) {
+        s.openedFirst = true;
+        s.openedAt = Clock::now();
+        s.Log("open " + s.openFirst + " (damaged before the session)");
+        KWPostAppleEvent(AppleEvent{kCoreEventClass, kAEOpenDocuments, {s.openFirst}, false});
+        return true;
+    }
+    WindowRef front = FrontWindow();
+    DialogRef d = front ? GetDialogFromWindow(front) : nullptr;
+    const std::string name = fs::path(s.openFirst).filename().string();
+    if ((d && d->title.empty()) || (front && front->title.rfind(name, 0) == 0)) {
+        s.toldFirst = true;
+        s.Saw(d && d->title.empty() ? "told: " + AlertText(d) : "its window came up: " + Title(front));
+    } else if (Clock::now() - s.openedAt > std::chrono::seconds(10)) {
+        s.toldFirst = true;
+        s.Fault("opening " + s.openFirst + ", damaged, showed neither an alert nor a window in 10 s");
+    }
+    return false;
+}
+
 void Turn(Session& s) {
     if (!s.pending.empty()) {
         auto step = std::move(s.pending.front());
@@ -657,6 +791,7 @@ void Turn(Session& s) {
         step();
         return;
     }
+    if (OpenDamaged(s)) return;
     if (Popup(s)) return;
     WindowRef front = FrontWindow();
     DialogRef dialog = front ? GetDialogFromWindow(front) : nullptr;
@@ -672,9 +807,22 @@ void Turn(Session& s) {
         }
         s.typing.clear();
     }
-    if (!s.quitting && Clock::now() >= s.deadline) {
+    // The wait for a start's update, once begun, has its own limit: the session's time does not
+    // end it. A session that never goes live is ended by its time.
+    const bool waiting = s.checkStart && !s.startChecked && s.waitFrom != Clock::time_point{};
+    if (!s.quitting && Clock::now() >= s.deadline && !waiting) {
         s.quitting = true;
         s.Log("time is up");
+        if (s.signal) {
+            SignalSoon(s, "the session's end");
+        } else if (s.Chance(30)) {
+            // A start, then the quit right after it, while the start's set-up may still run.
+            s.Log("starts live quotes and quits right after");
+            s.pending.push_back([&s] { StartOrStop(s, "Start"); });
+            for (int wait = s.Pick(15); wait > 0; --wait) s.pending.push_back([] {});
+            s.pending.push_back([&s] { Quit(s); });
+            return;
+        }
     }
     if (s.quitting) {
         // A dialog is answered with its items or the keyboard: some take Return or Escape only.
@@ -696,6 +844,7 @@ void Turn(Session& s) {
         else Dialog(s, dialog);
         return;
     }
+    if (s.signal && !s.signalSent && s.Chance(3)) return BusyCommand(s);
     const int r = s.Pick(100);
     if (r < 24) Menu(s);
     else if (r < 44) Click(s);
@@ -706,6 +855,61 @@ void Turn(Session& s) {
     else if (r < 85) Close(s);
     else if (r < 92) OpenDocument(s);
     else Live(s);
+}
+
+// An Eastern wall-clock time as the log shows it.
+std::string ClockText(int64_t wall) {
+    const std::time_t t = std::time_t(wall);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char text[48];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                  tm.tm_hour, tm.tm_min);
+    return text;
+}
+
+// The session's clock now, live or not: a stretch of live time begins once a start's update of
+// every slot has ended (the day may pass meanwhile on a fast clock), and ends where the link or
+// the quotes stop.
+void NoteLive(Session& s) {
+    s.lastWall = KWEasternWallSeconds(KWUnixNow());
+    const bool live = g.quoteMonitorOn && g.feedConnected;
+    if (live && s.liveSince < 0 && StartsUpdateEnded()) {
+        s.liveSince = s.lastWall;
+        if (g.intradayFileSpec.name[0] != 0) (void)KWPathFromFSSpec(&g.intradayFileSpec, &s.liveStore);
+        s.Saw("live after the start's update, the clock at " + ClockText(s.lastWall));
+    } else if (!live && s.liveSince >= 0) {
+        s.liveSpans.push_back({s.liveSince, s.lastWall});
+        s.liveSince = -1;
+        s.Saw("no longer live, the clock at " + ClockText(s.lastWall));
+    }
+}
+
+// Every trading day the session was live through for an hour of its market (9:45 to 15:45, the
+// simulator trading every security from 9:30 to 16:00) holds minutes of that day in the store.
+void CheckDaysStored(Session& s) {
+    if (s.liveStore.empty()) return;
+    std::set<int> days;
+    for (const auto& [from, to] : s.liveSpans)
+        for (int64_t midnight = from / 86400 * 86400; midnight < to; midnight += 86400) {
+            const std::time_t noon = std::time_t(midnight + 12 * 3600);
+            std::tm tm{};
+            gmtime_r(&noon, &tm);
+            const int64_t open = std::max(from, midnight + 9 * 3600 + 45 * 60);
+            const int64_t close = std::min(to, midnight + 15 * 3600 + 45 * 60);
+            DayNumber day = 0;
+            if (tm.tm_wday >= 1 && tm.tm_wday <= 5 && close - open >= 3600 &&
+                fdDateToDay(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, &day))
+                days.insert(int(day));
+        }
+    if (days.empty()) return;
+    std::set<int> stored;
+    for (const auto& [slot, minutes] : storereading::StoredMinutes(s.liveStore))
+        for (const storereading::Minute& m : minutes) stored.insert(m.first);
+    for (int day : days)
+        if (!stored.count(day))
+            s.Fault("live through an hour and more of day " + std::to_string(day) +
+                    "'s market, and no minute of that day is stored");
 }
 
 void InstallHooks(Session& s) {
@@ -754,6 +958,12 @@ void RunChild() {
     s.log = std::fopen((s.root + "/events.log").c_str(), "w");
     s.liveFirst = EnvText("ORRAVEL_EXERCISE_LIVE_FIRST") == "1";
     s.checkStart = EnvText("ORRAVEL_EXERCISE_CHECK_START") == "1";
+    s.signal = EnvInt("ORRAVEL_EXERCISE_SIGNAL", 0);
+    s.openFirst = EnvText("ORRAVEL_EXERCISE_OPEN_FIRST");
+    s.leaveLive = EnvText("ORRAVEL_EXERCISE_LEAVE_LIVE") == "1";
+    // Going live first against a failing simulator: the set-up typed right for its first 8 s.
+    const bool mayFail = EnvText("ORRAVEL_EXERCISE_LIVE_FIRST") == "2";
+    s.liveFirst = s.liveFirst || mayFail;
     const auto length = std::chrono::seconds(EnvInt("ORRAVEL_EXERCISE_SESSION", 15));
     s.deadline = s.start + length;
     s.mainThread = pthread_self();
@@ -773,6 +983,20 @@ void RunChild() {
     // Names are looked up as the machine's own table has them, without asking the network: a
     // name it does not hold is not found.
     TCPSetResolver([](const char* host, uint32_t* out, int max) {
+        // Every dial looks the name up. The program's own redials wait 2 s at least between
+        // tries: more than a few within a second, none just after a start of the user's, is a
+        // redial storm.
+        if (gS && gS->Ms() - gS->lastStartMs > 500) {
+            const long long now = gS->Ms();
+            gS->Saw("the program dials the server by itself");
+            gS->dials.push_back(now);
+            while (!gS->dials.empty() && gS->dials.front() < now - 1000) gS->dials.pop_front();
+            if (gS->dials.size() > kStormDials && !gS->stormTold) {
+                gS->stormTold = true;
+                gS->Fault("the program redialled the server " + std::to_string(gS->dials.size()) +
+                          " times within a second, no start of the user's just before");
+            }
+        }
         in_addr a{};
         if (max < 1) return 0;
         if (std::strcmp(host, "localhost") == 0) a.s_addr = htonl(0x7F000001);
@@ -786,9 +1010,11 @@ void RunChild() {
     KWSetFirstIdleHook([&] {
         // The session's time runs from here: a start-up slowed by a loaded machine takes none of it.
         s.deadline = Clock::now() + length;
+        if (mayFail) s.sureUntil = Clock::now() + std::chrono::seconds(8);
         s.Log("started");
         QObject::connect(&heart, &QTimer::timeout, [&] {
             s.beat = s.Ms();
+            NoteLive(s);
             if (!s.wasLive && g.quoteMonitorOn && g.feedConnected) {
                 // The parent may kill a live session at any moment from here on.
                 s.wasLive = true;
@@ -806,6 +1032,10 @@ void RunChild() {
     KWLaunchOptions options;
     options.answerStartup = true;
     const int status = KWRunSession(s.app + "/Orravel.rsrc", options);
+    if (s.liveSince >= 0) s.liveSpans.push_back({s.liveSince, s.lastWall});
+    CheckDaysStored(s);
+    // The run is over: a quit signal sent for it that comes late has nothing left to end.
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) std::signal(sig, SIG_IGN);
     s.watching = false;
     if (watchdog.joinable()) watchdog.join();
     driver.stop();
@@ -933,8 +1163,10 @@ struct Result {
     bool known = false;  // failed only in faults of the known list
     long events = 0;
     std::string why;
-    bool weekday = false;  // on a weekday clock within the market's hours
-    bool killed = false;   // killed while live, and followed by a session on its folder
+    bool weekday = false;              // on a weekday clock within the market's hours
+    bool killed = false;               // killed while live, and followed by a session on its folder
+    std::string plan;                  // what the session met besides its user, in words
+    std::map<std::string, int> fired;  // the choices that came to pass, by name
 };
 
 // Every second session's clock: a weekday after the demo's last stored day (Friday 18 December
@@ -947,6 +1179,105 @@ std::string SessionClock(int seed) {
     char text[32];
     std::snprintf(text, sizeof text, "%s %02d:%02d", kDays[(seed / 2) % 6], minute / 60, minute % 60);
     return text;
+}
+
+Result Failed(Result r, const std::string& why) {
+    r.ok = false;
+    r.why = why;
+    return r;
+}
+
+// What a session meets besides its user, chosen by the seed apart from the user's own choices.
+struct Plan {
+    std::string fault;            // the simulator's --fault, or none
+    int simEndMs = -1;            // the simulator ended this long after the session went live (-1: never)
+    int simSignal = SIGKILL;      // with this signal
+    int simAwayMs = 0;            // and started again on its port this much later
+    int signal = 0;               // a signal for the program, or none: after it a session on its folder
+    int signalMs = -1;            // sent this long after the session's start; -1: while a command writes
+    std::string clock;            // ORRAVEL_CLOCK for the session and the simulator, or the machine's
+    std::string clockKind;        // what the clock crosses: "the close", "midnight", "days"
+    std::string start;            // the folder at the start: "damaged", "read-only", "a full disk"
+    std::string damaged, damage;  // the file damaged (in the app folder) and how
+};
+
+// The faults the built simulator takes (garble-after-logon only once it knows it).
+const std::vector<std::string>& SimulatorFaults() {
+    static const std::vector<std::string> faults = [] {
+        std::vector<std::string> f = {"close-mid",   "bad-length", "odd-types",      "silent",
+                                      "slow",        "no-echo",    "short-history",  "news-length",
+                                      "short-pulse", "all-days",   "days-backwards", "late-logoff"};
+        std::string help;
+        if (std::FILE* p = ::popen(("'" + feedtest::SimulatorPath() + "' --help 2>&1").c_str(), "r")) {
+            char buf[512];
+            for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) help.append(buf, n);
+            ::pclose(p);
+        }
+        if (help.find("garble-after-logon") != std::string::npos) f.push_back("garble-after-logon");
+        return f;
+    }();
+    return faults;
+}
+
+std::string SessionClock(int seed);
+Plan SessionPlan(int seed) {
+    Plan p;
+    std::mt19937 r(uint32_t(seed) * 2246822519u + 374761393u);
+    auto pick = [&r](int n) { return int(r() % uint32_t(n)); };
+    p.clock = SessionClock(seed);
+    if (!p.clock.empty() && pick(100) < 40) {
+        // A weekday clock that runs fast across the close (16:00) and the collection's end (16:15),
+        // across midnight into the next weekday, or across several trading days.
+        static const char* const kDays[] = {"2026-12-21", "2026-12-22", "2026-12-28", "2026-12-29"};
+        const char* day = kDays[pick(4)];
+        int minute = 0, rate = 1;
+        switch (pick(3)) {
+            case 0: minute = 15 * 60 + 50 + pick(9), rate = 60 + 30 * pick(4), p.clockKind = "the close"; break;
+            case 1: minute = 23 * 60 + 52 + pick(7), rate = 40 + 20 * pick(4), p.clockKind = "midnight"; break;
+            default: minute = 9 * 60 + 35 + pick(300), rate = 6000 + 2000 * pick(4), p.clockKind = "days"; break;
+        }
+        char text[48];
+        std::snprintf(text, sizeof text, "%s %02d:%02d x%d", day, minute / 60, minute % 60, rate);
+        p.clock = text;
+    }
+    const std::vector<std::string>& faults = SimulatorFaults();
+    if (pick(100) < 30) {
+        // The newest fault the simulator knows a quarter of the time, any other else.
+        const bool garble = faults.back() == "garble-after-logon" && pick(4) == 0;
+        p.fault = garble ? faults.back() : faults[size_t(pick(12))];
+    }
+    if (pick(100) < 20) {
+        p.simEndMs = 300 + pick(8000);
+        p.simSignal = pick(2) ? SIGKILL : SIGTERM;
+        p.simAwayMs = pick(3000);
+    }
+    if (pick(100) < 25) {
+        static const int kSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGKILL};
+        p.signal = kSignals[pick(4)];
+        p.signalMs = pick(2) ? pick(15000) : -1;
+    }
+    if (const int k = pick(100); k < 18) {
+        static const char* const kDamaged[] = {"Intraday1", "Demo Data/A Tour List", "Demo Data/Acme Industries",
+                                               "Demo Data/Cobalt Systems", "Demo Data/Dow Industrials"};
+        static const char* const kDamages[] = {"cut to nothing", "cut in half", "overwritten with 64 random bytes",
+                                               "given 100 bytes more"};
+        p.start = k < 8 ? "damaged" : k < 13 ? "read-only" : "a full disk";
+        if (k < 8) p.damaged = kDamaged[pick(5)], p.damage = kDamages[pick(4)];
+    }
+    return p;
+}
+std::string PlanText(const Plan& p) {
+    std::string t;
+    if (!p.clockKind.empty()) t += ", a clock across " + p.clockKind + " (" + p.clock + ")";
+    if (!p.fault.empty()) t += ", the simulator's fault " + p.fault;
+    if (p.simEndMs >= 0)
+        t += ", the simulator ended (signal " + std::to_string(p.simSignal) + ") " + std::to_string(p.simEndMs) +
+             " ms after the session went live and back " + std::to_string(p.simAwayMs) + " ms later";
+    if (p.signal)
+        t += ", signal " + std::to_string(p.signal) +
+             (p.signalMs < 0 ? std::string(" while a command writes") : " at " + std::to_string(p.signalMs) + " ms");
+    if (!p.start.empty()) t += ", the folder " + p.start + (p.damaged.empty() ? "" : ": " + p.damaged + " " + p.damage);
+    return t.empty() ? t : t.substr(2);
 }
 
 // Each intraday store ("Intraday1") under folder, read whole by its layout, by its path; a
@@ -994,38 +1325,188 @@ std::map<std::string, storereading::SlotMinutes> WhileUnchanged(const std::strin
 // minute the killed one stored.
 bool KilledSession(int seed) { return !SessionClock(seed).empty() && seed % 3 == 0; }
 
+// The clock text of now for a process started now: `base` (ORRAVEL_CLOCK's form, its rate kept)
+// moved on by the real time since startMs at its rate, across midnight as the calendar runs.
+std::string ClockAt(const std::string& base, int64_t startMs) {
+    int64_t start = 0, rate = 1;
+    const size_t suffix = base.rfind(" x");
+    if (!KWParseClockText(base.c_str(), &start, &rate)) return base;
+    const int64_t wallMs = std::max<int64_t>(0, clocktext::WallMs() - startMs);
+    const std::time_t wall = std::time_t(KWEasternWallSeconds(start + wallMs * rate / 1000));
+    std::tm tm{};
+    gmtime_r(&wall, &tm);
+    char text[48];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                  tm.tm_hour, tm.tm_min, tm.tm_sec);
+    return text + (suffix == std::string::npos ? std::string() : base.substr(suffix));
+}
+
+// The file damaged as the plan says, the same way for the same seed.
+void Damage(const std::string& path, const std::string& how, int seed) {
+    std::error_code ec;
+    const uintmax_t size = fs::file_size(path, ec);
+    if (ec) return;
+    std::mt19937 r{uint32_t(seed)};
+    if (how == "cut to nothing" || how == "cut in half") {
+        fs::resize_file(path, how == "cut in half" ? size / 2 : 0, ec);
+        return;
+    }
+    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+    const bool append = how == "given 100 bytes more";
+    f.seekp(append ? std::streamoff(size) : std::streamoff(size > 64 ? r() % (size - 64) : 0));
+    for (int i = 0; i < (append ? 100 : 64); ++i) f.put(char(r()));
+}
+
+// A folder mounted over itself read-only, or a small memory disk with little room left over
+// its files: real refusals as a locked volume or a full disk gives them (tests run as root,
+// who may write any file the permissions forbid). False when the machine does not allow it.
+bool MountReadOnly(const std::string& dir) {
+    if (::mount(dir.c_str(), dir.c_str(), nullptr, MS_BIND, nullptr) != 0) return false;
+    if (::mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0) return true;
+    ::umount2(dir.c_str(), MNT_DETACH);
+    return false;
+}
+bool MountNearlyFull(const std::string& dir, uintmax_t bytes) {
+    const std::string size = "size=" + std::to_string(bytes);
+    return ::mount("orravel-exercise", dir.c_str(), "tmpfs", 0, size.c_str()) == 0;
+}
+// The room a file or a folder's files take on a memory disk, a page more for each.
+uintmax_t FolderBytes(const std::string& path) {
+    auto room = [](uintmax_t bytes) { return (bytes + 4095) / 4096 * 4096 + 4096; };
+    std::error_code ec;
+    if (fs::is_regular_file(path, ec)) return room(fs::file_size(path, ec));
+    uintmax_t n = 0;
+    for (fs::recursive_directory_iterator it(path, ec), end; it != end && !ec; it.increment(ec))
+        if (it->is_regular_file()) n += room(it->file_size());
+    return n;
+}
+
+// Every data file under folder holds its daily bars in time order, each day once: what was found
+// first, or nothing. A daily bar written twice, or the next day's bar under the day before,
+// shows here.
+std::string DailyFault(const std::string& folder) {
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(folder, ec), end; it != end && !ec; it.increment(ec)) {
+        const std::string path = it->path().string();
+        if (!it->is_regular_file() || it->path().filename().string().rfind("._", 0) == 0) continue;
+        AppleDouble ad;
+        const ADEntry* info = ADReadSidecar(path, &ad) == noErr ? ADFind(ad, kADFinderInfo) : nullptr;
+        if (!info || info->bytes.size() < 4 || GetU32BE(info->bytes.data()) != kDataFileType) continue;
+        std::ifstream in(path, std::ios::binary);
+        const std::vector<uint8_t> d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        int last = -1;
+        for (size_t at = 26; at + 26 <= d.size(); at += 26) {
+            const int day = GetU16BE(&d[at + 16]);
+            if (day <= last)
+                return path + ": bar " + std::to_string(at / 26) + " holds day " + std::to_string(day) +
+                       (day == last ? " twice" : " after day " + std::to_string(last));
+            last = day;
+        }
+    }
+    return std::string();
+}
+
+// The choices of a session's log that fired, counted for the run's summary.
+void CountFired(const std::string& log, std::map<std::string, int>* fired) {
+    std::ifstream in(log);
+    static const std::pair<const char*, const char*> kMarks[] = {
+        {"starts and stops live quotes", "starts and stops in quick succession"},
+        {"starts live quotes and quits right after", "a quit right after a start"},
+        {" during File > Save", "a signal during a save"},
+        {" during File > Import", "a signal during an import"},
+        {" during List > Edit Data", "a signal during an Edit Data"},
+        {" during List > Add/Edit Data", "a signal during an Edit Data"},
+        {" during Special > Split", "a signal during a split"},
+        {" during the session's end", "a signal at the session's end"},
+        {"(damaged before the session)", "a damaged document opened first"},
+        {"ms told: ", "told of a damaged document"},
+        {"alert: ", "alerts"},
+        {"ms live", "sessions live"}};
+    std::set<std::string> once;
+    for (std::string l; std::getline(in, l);)
+        for (const auto& [mark, name] : kMarks)
+            if (l.find(mark) != std::string::npos && (std::strcmp(mark, "ms live") != 0 || l.ends_with(mark)) &&
+                (once.insert(name).second || std::strcmp(name, "alerts") == 0))
+                ++(*fired)[name];
+}
+
 Result RunSession(int seed, int seconds) {
     Result r;
+    const Plan plan = SessionPlan(seed);
+    r.plan = PlanText(plan);
     // In memory where there is room: every safe rewrite flushes, and a disk other programs keep
     // busy would stall those flushes past the watchdog's limit whatever the program does.
     std::string tmpl =
         std::string(access("/dev/shm", W_OK | X_OK) == 0 ? "/dev/shm" : "/tmp") + "/orravel-exercise-XXXXXX";
-    if (!mkdtemp(tmpl.data())) return {false, false, 0, "no scratch folder", false};
+    if (!mkdtemp(tmpl.data())) return Failed(r, "no scratch folder");
     const std::string root = tmpl;
     for (const char* d : {"home", "config", "desktop", "runtime", "tmp", "app"}) fs::create_directories(root + "/" + d);
     fs::permissions(root + "/runtime", fs::perms::owner_all);
+    // A full disk: the application's folder on a memory disk with a little room over its files.
+    const std::string app = root + "/app";
+    bool mounted = false;
+    if (plan.start == "a full disk") {
+        uintmax_t need = 0;
+        for (const char* n : {"Orravel.rsrc", "._Orravel.rsrc", "Demo Data", "Intraday1", "._Intraday1"})
+            need += FolderBytes(BinaryDir() + "/bin/" + n);
+        mounted = MountNearlyFull(app, need + 64 * 1024);
+        r.fired[mounted ? "a full disk" : "a full disk not made (no mount allowed)"]++;
+    }
     for (const char* n : {"Orravel.rsrc", "._Orravel.rsrc", "Demo Data", "Intraday1", "._Intraday1"})
         if (fs::exists(BinaryDir() + "/bin/" + n))
-            fs::copy(BinaryDir() + "/bin/" + n, root + "/app/" + n, fs::copy_options::recursive);
+            fs::copy(BinaryDir() + "/bin/" + n, app + "/" + n, fs::copy_options::recursive);
+    if (!plan.damaged.empty()) {
+        Damage(app + "/" + plan.damaged, plan.damage, seed);
+        r.fired["a damaged file (" + plan.damage + ")"]++;
+    }
+    if (plan.start == "read-only") {
+        mounted = MountReadOnly(app);
+        r.fired[mounted ? "a read-only folder" : "a read-only folder not made (no mount allowed)"]++;
+    }
+    if (!plan.clockKind.empty()) r.fired["a fast clock across " + plan.clockKind]++;
+    if (!plan.fault.empty()) r.fired["the simulator's fault " + plan.fault]++;
+    if (plan.simEndMs >= 0) r.fired[std::string("the simulator ended by ") + strsignal(plan.simSignal) + " and back"]++;
+    if (plan.signal) r.fired[std::string("the program sent ") + strsignal(plan.signal)]++;
+    // The read-only mount goes after the first session; the memory disk, which holds the
+    // folder, when the folder is no longer needed (a kept scratch keeps a copy of it).
+    auto unmount = [&](bool keepCopy) {
+        if (mounted && keepCopy && plan.start == "a full disk")
+            fs::copy(app, root + "/app-on-the-full-disk", fs::copy_options::recursive);
+        if (mounted) ::umount2(app.c_str(), MNT_DETACH);
+        mounted = false;
+    };
 
     // The simulator as the README starts it, for the account Server Settings takes, on the
-    // session's clock; its port is the one the program dials.
-    const std::string clock = SessionClock(seed);
+    // session's clock; its port is the one the program dials. One ended during the session is
+    // started again on the same port with the clock moved on.
+    const std::string clock = plan.clock;
     const std::string passwordFile = root + "/feedsim-password";
     std::ofstream(passwordFile) << kPassword << "\n";
-    const char* inherited = std::getenv("ORRAVEL_CLOCK");
-    const std::string inheritedClock = inherited ? inherited : "";
-    if (clock.empty()) unsetenv("ORRAVEL_CLOCK");
-    else setenv("ORRAVEL_CLOCK", clock.c_str(), 1);
-    feedtest::Simulator sim(
-        {"--account", kAccount, "--password-file", passwordFile, "--seed", std::to_string(seed), "--tick-rate", "20"});
-    const int64_t simStarted = clocktext::WallMs();
-    if (inherited) setenv("ORRAVEL_CLOCK", inheritedClock.c_str(), 1);
-    else unsetenv("ORRAVEL_CLOCK");
+    std::vector<std::string> simArgs = {
+        "--account", kAccount, "--password-file", passwordFile, "--seed", std::to_string(seed), "--tick-rate", "20"};
+    if (!plan.fault.empty()) simArgs.insert(simArgs.end(), {"--fault", plan.fault});
+    int64_t simStarted = 0;
+    auto startSimulator = [&](std::vector<std::string> args) {
+        const char* inherited = std::getenv("ORRAVEL_CLOCK");
+        const std::string inheritedClock = inherited ? inherited : "";
+        if (clock.empty()) unsetenv("ORRAVEL_CLOCK");
+        else setenv("ORRAVEL_CLOCK", (simStarted ? ClockAt(clock, simStarted) : clock).c_str(), 1);
+        // The clock runs from the simulator's start, not from its first words: on a fast clock
+        // a second of start-up would put it hours behind the program.
+        const int64_t starting = clocktext::WallMs();
+        auto sim = std::make_unique<feedtest::Simulator>(std::move(args));
+        if (!simStarted) simStarted = starting;
+        if (inherited) setenv("ORRAVEL_CLOCK", inheritedClock.c_str(), 1);
+        else unsetenv("ORRAVEL_CLOCK");
+        return sim;
+    };
+    std::unique_ptr<feedtest::Simulator> sim = startSimulator(simArgs);
+    const uint16_t port = sim->port;
 
     // A session of the program in a child on the scratch folder, on the simulator's clock as it
-    // runs on; its output goes to `out`.
-    auto spawn = [&](const std::string& out, bool liveFirst, int length, bool checkStart = false) {
+    // runs on; its output goes to `out`. liveFirst: 1 goes live before anything else, 2 tries to
+    // for a while (the simulator may fail it).
+    auto spawn = [&](const std::string& out, int liveFirst, int length, bool checkStart, bool first) {
         std::vector<std::pair<std::string, std::string>> set = {
             {"HOME", root + "/home"},
             {"XDG_CONFIG_HOME", root + "/config"},
@@ -1036,25 +1517,34 @@ Result RunSession(int seed, int seconds) {
             {"ORRAVEL_EXERCISE_ROOT", root},
             {"ORRAVEL_EXERCISE_SEED", std::to_string(seed)},
             {"ORRAVEL_EXERCISE_SESSION", std::to_string(length)},
-            {"ORRAVEL_EXERCISE_LIVE_FIRST", liveFirst ? "1" : "0"},
+            {"ORRAVEL_EXERCISE_LIVE_FIRST", std::to_string(liveFirst)},
             {"ORRAVEL_EXERCISE_CHECK_START", checkStart ? "1" : "0"},
-            {"ORRAVEL_FEED_PORT", std::to_string(sim.port)}};
-        if (!clock.empty()) set.push_back({"ORRAVEL_CLOCK", clocktext::ClockNow(clock, simStarted)});
+            {"ORRAVEL_FEED_PORT", std::to_string(port)}};
+        if (!clock.empty()) set.push_back({"ORRAVEL_CLOCK", ClockAt(clock, simStarted)});
+        // Over several days the user lets the quotes run, so that each day's market is met live.
+        if (first && plan.clockKind == "days") set.push_back({"ORRAVEL_EXERCISE_LEAVE_LIVE", "1"});
+        if (first && plan.signal && plan.signalMs < 0)
+            set.push_back({"ORRAVEL_EXERCISE_SIGNAL", std::to_string(plan.signal)});
+        if (first && !plan.damaged.empty() && plan.damaged.rfind("Demo Data/", 0) == 0)
+            set.push_back({"ORRAVEL_EXERCISE_OPEN_FIRST", app + "/" + plan.damaged});
         return childtest::Spawn(
             "RandomUser.DISABLED_OneSession",
             childtest::Environment(
                 {"HOME=", "XDG_", "TMPDIR=", "ORRAVEL_EXERCISE", "ORRAVEL_CLOCK=", "ORRAVEL_FEED_PORT="}, set),
             out);
     };
+    std::vector<std::vector<std::string>> childPlaces;  // where the faults the user found point
     auto fail = [&r](const std::string& why) {
         r.ok = false;
         r.why += (r.why.empty() ? "" : "; ") + why;
     };
     // Start-up, the session, the quit and the leak check at exit, under the sanitizers; a session
-    // to be killed is killed `killAfter` once it is live. Whether it ended (or was killed).
+    // to be killed is killed `killAfter` once it is live. `meanwhile` runs at every look with the
+    // time since the start. Whether it ended (or was killed), and whether it went live.
     auto await = [&](pid_t pid, const std::string& out, const char* which, int length,
-                     std::chrono::milliseconds killAfter) {
-        const auto limit = Clock::now() + std::chrono::seconds(length + 120);
+                     std::chrono::milliseconds killAfter, const std::function<void(long long)>& meanwhile) {
+        const auto began = Clock::now();
+        const auto limit = began + std::chrono::seconds(length + 120);
         Clock::time_point live{};
         int status = 0;
         bool ended = false, killed = false;
@@ -1075,57 +1565,148 @@ Result RunSession(int seed, int seconds) {
             } else {
                 if (killAfter.count() >= 0 && live == Clock::time_point{} && fs::exists(root + "/live"))
                     live = Clock::now();
+                if (meanwhile)
+                    meanwhile(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - began).count());
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
             }
         }
         std::ifstream childOut(out);
         const std::string text((std::istreambuf_iterator<char>(childOut)), std::istreambuf_iterator<char>());
-        if (ended && !killed && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
+        std::ifstream logIn(root + "/events.log");
+        long events = 0;
+        bool started = false;
+        std::vector<std::string> faults;
+        for (std::string l; std::getline(logIn, l);) {
+            if (l.rfind("#", 0) == 0) events = std::atol(l.c_str() + 1);
+            started = started || l.ends_with(" started");
+            if (const size_t at = l.find(Session::kFaultMark); at != std::string::npos)
+                faults.push_back(l.substr(at + std::strlen(Session::kFaultMark)));
+        }
+        // A quit signal ends the program as a quit does: only one that came before the program
+        // was up (and SIGKILL, at any moment) ends it by the signal.
+        const bool bySignal = WIFSIGNALED(status) && plan.signal && WTERMSIG(status) == plan.signal &&
+                              (plan.signal == SIGKILL || !started);
+        if (ended && !killed && !bySignal && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
             fail(std::string(which) + (WIFSIGNALED(status) ? " killed by signal " + std::to_string(WTERMSIG(status))
                                                            : " exit status " + std::to_string(WEXITSTATUS(status))));
         for (const char* mark : {"AddressSanitizer", "LeakSanitizer", "runtime error:", "HANG:", "[  FAILED  ]"})
             if (text.find(mark) != std::string::npos) fail(std::string("the output holds \"") + mark + "\"");
-        std::ifstream logIn(root + "/events.log");
-        long events = 0;
-        for (std::string l; std::getline(logIn, l);)
-            if (l.rfind("#", 0) == 0) events = std::atol(l.c_str() + 1);
-        if (events == 0) fail(std::string(which) + " sent no event");
+        for (const std::string& f : faults) {
+            fail(std::string(which) + ": " + f);
+            // A redial storm has no stack: it points at the code that paces the redials.
+            // A day's minutes missing point at the code that dates and writes the live minutes.
+            if (f.find("redialled") != std::string::npos) childPlaces.push_back({"feed/session.cpp"});
+            else if (f.find("no minute of that day") != std::string::npos) childPlaces.push_back({"feed/idstore.cpp"});
+            else childPlaces.push_back({});
+        }
+        if (events == 0 && !bySignal) fail(std::string(which) + " sent no event");
         r.events += events;
+        CountFired(root + "/events.log", &r.fired);
         return ended;
     };
     if (!clock.empty()) r.weekday = true;
     const std::string out = root + "/child.out";
     // One to be killed goes live first and runs long enough for a kill at any moment up to well
-    // after its update.
+    // after its update; one that meets a failing simulator or a folder it cannot write tries to.
     const bool killing = KilledSession(seed);
+    const bool tryLive = !plan.fault.empty() || plan.simEndMs >= 0 || plan.start == "read-only" ||
+                         plan.clockKind == "days" || plan.start == "a full disk" || plan.damaged == "Intraday1";
     const int length = killing ? seconds + 30 : seconds;
-    const pid_t pid = spawn(out, killing, length);
-    if (pid < 0) return {false, false, 0, "could not start the session", false};
+    // A read-only folder refuses every start: a session to be killed there only tries.
+    const pid_t pid = spawn(out,
+                            killing && plan.start != "read-only" ? 1
+                            : tryLive || killing                 ? 2
+                                                                 : 0,
+                            length, false, true);
+    if (pid < 0) {
+        unmount(false);
+        return Failed(r, "could not start the session");
+    }
     std::mt19937 moment(uint32_t(seed) * 2654435761u);
     const auto killAfter =
         killing ? std::chrono::milliseconds(moment() % uint32_t((seconds + 25) * 1000)) : std::chrono::milliseconds(-1);
-    bool ended = await(pid, out, "the session", length, killAfter);
+    // The simulator ended and started again (timed from the moment the session went live, or
+    // from 5 s into it when it is not live by then), and the signal sent, as the plan has them.
+    bool simEnded = false, signalSent = false;
+    Clock::time_point simBack{};
+    long long liveAt = -1;
+    auto meanwhile = [&](long long ms) {
+        if (liveAt < 0 && fs::exists(root + "/live")) liveAt = ms;
+        const long long simFrom = liveAt >= 0 ? liveAt : 5000;
+        if (plan.simEndMs >= 0 && !simEnded && ms >= simFrom + plan.simEndMs) {
+            simEnded = true;
+            ::kill(sim->pid, plan.simSignal);
+            int st = 0;
+            ::waitpid(sim->pid, &st, 0);
+            sim->pid = -1;
+            simBack = Clock::now() + std::chrono::milliseconds(plan.simAwayMs);
+        }
+        if (simEnded && simBack != Clock::time_point{} && Clock::now() >= simBack) {
+            simBack = {};
+            std::vector<std::string> again = simArgs;
+            again.insert(again.end(), {"--port", std::to_string(port)});
+            sim = startSimulator(again);
+            if (sim->port != port) fail("the simulator did not start again on its port");
+        }
+        if (plan.signal && plan.signalMs >= 0 && !signalSent && ms >= plan.signalMs) {
+            signalSent = true;
+            ::kill(pid, plan.signal);
+        }
+    };
+    bool ended = await(pid, out, "the session", length, killAfter, meanwhile);
+    if (simEnded && simBack != Clock::time_point{}) meanwhile(1LL << 40);  // back for the next session
+    const bool wentLive = fs::exists(root + "/live");
+    // A session in a folder it cannot write is told so, in words that name what stands in the
+    // way, when it asks for what writes there: a live start (which lays out the store) is
+    // answered by the alert the user sees next, before anything else is done (the quit's saves,
+    // a list closed, would say it too).
+    if (ended && mounted && plan.start == "read-only") {
+        std::ifstream logIn(root + "/events.log");
+        bool started = false, afterStart = false, told = false;
+        for (std::string l; std::getline(logIn, l) && l.find("time is up") == std::string::npos;) {
+            if (l.rfind("#", 0) == 0) {
+                afterStart = l.find("Live > Start") != std::string::npos;
+                started = started || afterStart;
+            } else if (afterStart && l.find("alert: ") != std::string::npos) {
+                for (const char* word : {"read-only", "locked", "permission", "could not be written"})
+                    told = told || l.find(word) != std::string::npos;
+            }
+        }
+        if (started && !told) fail("live quotes started in a read-only folder, and nothing said it was read-only");
+    }
+    if (plan.start == "read-only") unmount(false);
     std::string text, storeFault, lastOut = out;
     auto read = [](const std::string& file) {
         std::ifstream in(file);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     };
     text = read(out);
-    if (ended && r.killed) {
-        // The store as the kill left it, then the next session on the folder, which goes live
-        // first: the store after it still holds every minute the killed one stored.
-        const auto before = Stores(root + "/app");
+    // A damaged store is judged once a start has laid it out again.
+    const bool judgeStores = plan.damaged != "Intraday1" || wentLive;
+    if (ended && (r.killed || plan.signal)) {
+        // The store as the kill or the signal left it, then the next session on the folder: on a
+        // weekday clock it goes live first, and the store after it still holds every minute the
+        // ended one stored.
+        const bool checkStart = r.killed || r.weekday;
+        const auto before = judgeStores ? Stores(app) : std::map<std::string, storereading::SlotMinutes>{};
         // The folder as the kill left it, for a look when the next session is found at fault.
-        fs::copy(root + "/app", root + "/killed-app", fs::copy_options::recursive);
-        if (!(storeFault = StoreFault(root + "/app")).empty()) fail("after the kill, " + storeFault);
+        fs::copy(app, root + "/killed-app", fs::copy_options::recursive);
+        if (judgeStores && !(storeFault = StoreFault(app)).empty()) fail("after the end, " + storeFault);
         fs::rename(root + "/events.log", root + "/killed-events.log");
         fs::remove(root + "/live");
         const std::string nextOut = lastOut = root + "/next.out";
-        const pid_t next = spawn(nextOut, true, seconds, true);
-        if (next < 0) return {false, false, r.events, "could not start the session after the kill", true};
-        ended = await(next, nextOut, "the session after the kill", seconds + 60, std::chrono::milliseconds(-1));
-        if (ended && storeFault.empty()) {
-            // Judged as its start's update left the store: every minute the killed session stored
+        // After a signal the next session is there for its start on the folder: half as long.
+        const int nextLength = r.killed ? seconds : std::max(5, seconds / 2);
+        const pid_t next = spawn(nextOut, checkStart ? 1 : 0, nextLength, checkStart, false);
+        if (next < 0) {
+            unmount(false);
+            return Failed(r, "could not start the session after the end");
+        }
+        ended = await(next, nextOut, "the session after the end", nextLength + 60, std::chrono::milliseconds(-1), {});
+        // A next session that never went live (the simulator failing it) is judged as any other.
+        const bool nextLive = fs::exists(root + "/live");
+        if (ended && storeFault.empty() && checkStart && nextLive) {
+            // Judged as its start's update left the store: every minute the ended session stored
             // is still there. Later, until a set-up lays the store out again for another list,
             // every minute it then held stays.
             std::ifstream kept(root + "/started-store");
@@ -1140,17 +1721,23 @@ Result RunSession(int seed, int seconds) {
                               : storereading::StoreFaults(
                                     started, was == before.end() ? storereading::SlotMinutes{} : was->second);
             if (!faults.empty())
-                fail("after the start after the kill, the intraday store " + store + ": " +
+                fail("after the start after the end, the intraday store " + store + ": " +
                      (storeFault = faults.front()));
-            else if (!(storeFault = StoreFault(root + "/app", WhileUnchanged(store, inode, started))).empty())
-                fail("after the session after the kill, " + storeFault);
+            else if (!(storeFault = StoreFault(app, WhileUnchanged(store, inode, started))).empty())
+                fail("after the session after the end, " + storeFault);
+        } else if (ended && storeFault.empty() &&
+                   !(storeFault = StoreFault(app, nextLive ? decltype(before){} : before)).empty()) {
+            fail("after the session after the end, " + storeFault);
         }
         text += read(nextOut);
-    } else if (ended && !(storeFault = StoreFault(root + "/app")).empty()) {
+    } else if (ended && judgeStores && !(storeFault = StoreFault(app)).empty()) {
         fail(storeFault);
     }
+    if (ended && plan.damaged.empty())
+        if (const std::string daily = DailyFault(app); !daily.empty()) fail("the daily bars of " + daily);
     if (!r.ok && ended) {
         auto reports = ReportPlaces(text);
+        reports.insert(reports.end(), childPlaces.begin(), childPlaces.end());
         // A store out of order has no stack: it points at the code that writes the store's records.
         if (!storeFault.empty()) reports.push_back({"feed/idstore.cpp", "database/intraday.cpp"});
         const std::vector<std::string> known = KnownFaultFiles();
@@ -1169,7 +1756,7 @@ Result RunSession(int seed, int seconds) {
     if (keep) ++kept;
     if (!r.ok) {
         std::ostringstream m;
-        m << "seed " << seed << ": " << r.why
+        m << "seed " << seed << (r.plan.empty() ? "" : " (" + r.plan + ")") << ": " << r.why
           << (keep      ? " (scratch kept in " + root + ")"
               : r.known ? std::string()
                         : std::string(" (scratch removed)"))
@@ -1179,6 +1766,8 @@ Result RunSession(int seed, int seconds) {
           << Tail(lastOut, 120);
         r.why = m.str();
     }
+    sim.reset();
+    unmount(keep);
     if (!keep) fs::remove_all(root);
     return r;
 }
@@ -1205,6 +1794,7 @@ TEST(RandomUser, SeededSessions) {
     ASSERT_FALSE(before.empty()) << "no demo folder in " << BinaryDir() << "/bin";
     long events = 0;
     int sessions = 0, failed = 0, known = 0, weekdays = 0, killed = 0, seed = first;
+    std::map<std::string, int> fired;
     const auto end = Clock::now() + std::chrono::seconds(total);
     for (;;) {
         const int seconds =
@@ -1218,6 +1808,7 @@ TEST(RandomUser, SeededSessions) {
         weekdays += r.weekday ? 1 : 0;
         killed += r.killed ? 1 : 0;
         events += r.events;
+        for (const auto& [name, n] : r.fired) fired[name] += n;
         if (r.known) {
             ++known;
             std::printf("seed %d: a known fault only (tests/exerciser/known_faults.txt)\n%s", seed, r.why.c_str());
@@ -1241,4 +1832,5 @@ TEST(RandomUser, SeededSessions) {
         "random user: %d sessions (seeds %d..%d, %d on a weekday clock, %d killed while live and followed by a "
         "session on their folder), %ld events, %d failed, %d in known faults only\n",
         sessions, first, seed, weekdays, killed, events, failed, known);
+    for (const auto& [name, n] : fired) std::printf("  %s: %d\n", name.c_str(), n);
 }

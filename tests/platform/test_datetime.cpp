@@ -188,6 +188,35 @@ TEST_F(SetClockTest, SetClockRunsOnInRealTime) {
     EXPECT_LE(first - named, 2);
 }
 
+// A rate suffix makes the set clock run that many times as fast; without one it runs as before.
+TEST_F(SetClockTest, RateSuffixRunsTheClockFaster) {
+    int64_t named = 0, rate = 0;
+    ASSERT_TRUE(KWParseClockText("2026-12-14 15:59", &named, &rate));
+    EXPECT_EQ(rate, 1);
+    ASSERT_TRUE(KWParseClockText("2026-12-14 15:59 x600", &named, &rate));
+    EXPECT_EQ(rate, 600);
+    ::setenv("ORRAVEL_CLOCK", "2026-12-14 15:59 x600", 1);
+    const auto began = std::chrono::steady_clock::now();
+    const int64_t first = KWUnixNow();
+    EXPECT_GE(first, named);
+    EXPECT_LE(first - named, 600 * 2);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const int64_t later = KWUnixNow();
+    const double ran = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    EXPECT_GE(later - first, 600 * 0.5 - 1) << "past the close after half a second";
+    EXPECT_LE(later - first, int64_t(600 * ran) + 1);
+    for (const char* bad : {"2026-12-14 10:00 x0", "2026-12-14 10:00 x", "2026-12-14 10:00 x-5",
+                            "2026-12-14 10:00 x100001", "2026-12-14 10:00 x6 0", "2026-12-14 10:00x60"}) {
+        int64_t at = 0, rate = 0;
+        EXPECT_FALSE(KWParseClockText(bad, &at, &rate)) << bad;
+        ::setenv("ORRAVEL_CLOCK", bad, 1);
+        const int64_t before = int64_t(::time(nullptr));
+        const int64_t now = KWUnixNow();
+        EXPECT_GE(now, before) << bad;
+        EXPECT_LE(now, int64_t(::time(nullptr))) << bad;
+    }
+}
+
 TEST_F(SetClockTest, UnreadableValueLeavesTheSystemClock) {
     const char* bad[] = {"2026-13-01 10:00",  "2026-02-30 10:00", "2026-12-14",       "2026-12-14 25:00",
                          "2026-12-14 10:00x", "tomorrow",         "2026/12/14 10:00", ""};
