@@ -6,8 +6,6 @@
 // each near what the security's own stored days traded (a fund's none).
 #include "records/studyrec.h"  // before Qt, whose signals macro its field names
 
-#include <sys/wait.h>
-
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -17,8 +15,6 @@
 #include "database/datafile.h"
 #include "feed/requests.h"
 #include "feed/session.h"
-#include "platform/credentials.h"
-#include "shell/settings/prefs.h"
 #include "tests/feed/live_fixture.h"
 #include "tests/shell/live_run.h"
 #include "tests/support/child_test.h"
@@ -102,15 +98,7 @@ pid_t Spawn(const std::string& root, const char* phase) {
 }
 // A phase run to its end: empty when it passed, else the end of its output.
 std::string RunPhase(const std::string& root, const char* phase) {
-    const pid_t pid = Spawn(root, phase);
-    int status = -1;
-    if (pid > 0) waitpid(pid, &status, 0);
-    std::ifstream in(root + "/" + phase + ".out");
-    const std::string out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const bool passed = WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
-                        out.find("[  FAILED  ]") == std::string::npos &&
-                        out.find("[  PASSED  ] 1 test") != std::string::npos;
-    return passed ? std::string() : out.substr(out.size() > 12000 ? out.size() - 12000 : 0);
+    return ChildFailure(Spawn(root, phase), root + "/" + phase + ".out");
 }
 }  // namespace
 
@@ -121,14 +109,8 @@ TEST(LiveVolumesChild, DISABLED_Run) {
     if (!rootText) GTEST_SKIP() << "run by LiveVolumes.EveryKindKeepsOneVolumeLiveServedAndDaily";
     const std::string root = rootText, app = root + "/app", phase = std::getenv("ORRAVEL_LIVEVOLUMES_PHASE");
     const int64_t t0 = std::atoll(std::getenv("ORRAVEL_LIVEVOLUMES_T0"));
-    KWTestApp();
-    KWCredentialsUseMemory();
-    SetApplicationFolder(app.c_str());
     std::vector<std::string> alerts;
-    KWSetMessageBoxHook([&](const std::string& t) {
-        alerts.push_back(t);
-        return int16_t(1);
-    });
+    BeginChildRun(app, &alerts);
     const bool monday = phase == "monday";
     setenv("ORRAVEL_CLOCK", ClockNow(monday ? kMonday : kTuesday, t0).c_str(), 1);
     std::unique_ptr<feedtest::Simulator> sim = StartSimulator(root, 0);
@@ -182,13 +164,8 @@ TEST(LiveVolumesChild, DISABLED_Run) {
 // against the server's answer for Monday, the rows' day volumes against those minutes, and the
 // data files' Monday against the minutes and the stored days.
 TEST(LiveVolumes, EveryKindKeepsOneVolumeLiveServedAndDaily) {
-    char tmpl[] = "/tmp/orravel-livevolumes-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    const std::string root = tmpl, folder = root + "/app/Demo Data";
-    for (const char* d : {"home", "config", "runtime", "tmp", "app"}) fs::create_directories(root + "/" + d);
-    fs::permissions(root + "/runtime", fs::perms::owner_all);
-    fs::copy(BuildDir() + "/bin/Demo Data", folder, fs::copy_options::recursive);
-    fs::copy_file(CompiledAppResources(), root + "/app/Orravel.rsrc");
+    const std::string root = ScratchProgramRoot("orravel-livevolumes"), folder = root + "/app/Demo Data";
+    ASSERT_FALSE(root.empty());
     for (const char* phase : {"monday", "tuesday"}) {
         const std::string failure = RunPhase(root, phase);
         ASSERT_TRUE(failure.empty()) << "the " << phase << " run failed:\n" << failure;
