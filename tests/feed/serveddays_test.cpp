@@ -431,3 +431,39 @@ TEST_F(ServedDays, AMinuteTradedLiveIsTheMinuteAnsweredAfterwards) {
     EXPECT_EQ(int64_t(q.compositeVolume), int64_t(q.volume) * 100);
 }
 }  // namespace
+
+// A breadth figure's days go on after its stored ones: each day the server traded since is
+// served as the figure stood at that session's close, so a history update brings the breadth
+// files the days their rows showed live.
+TEST_F(ServedDays, ABreadthFiguresTradedDaysAreServedAsTheyStoodAtTheClose) {
+    const LastBar nyse = StoredLastBar("NYSE Breadth");
+    ASSERT_GT(nyse.day, 0) << "the demo list is not built";
+    const DayNumber friday = nyse.day, monday = DayNumber(friday + 3), tuesday = DayNumber(monday + 1);
+    ASSERT_TRUE(IsWeekday(friday) && IsWeekday(monday) && Back(tuesday, 2) == friday);
+    const char* const figures[4] = {"ADV.N", "DEC.N", "UVOL.N", "DVOL.N"};
+    int32_t atClose[4] = {};
+    {
+        ::setenv("ORRAVEL_CLOCK", ClockOn(monday, 15, 59).c_str(), 1);
+        Simulator sim({"--tick-rate", "0"});
+        ASSERT_NE(sim.port, 0);
+        StartAndConnect(sim.port);
+        LogOn();
+        std::vector<Reply> got;
+        for (int f = 0; f < 4; ++f) atClose[f] = AskQuote(got, uint32_t(3300 + f), figures[f]).last;
+        fdShutdown();
+    }
+    ::setenv("ORRAVEL_CLOCK", ClockOn(tuesday, 10, 30).c_str(), 1);
+    Simulator sim({"--tick-rate", "0"});
+    ASSERT_NE(sim.port, 0);
+    StartAndConnect(sim.port);
+    LogOn();
+    for (int f = 0; f < 4; ++f) {
+        SCOPED_TRACE(figures[f]);
+        EXPECT_GT(atClose[f], 0);
+        const std::vector<ServedRecord> days = AskHistory(figures[f], DayNumber(friday - 1), tuesday);
+        ASSERT_EQ(days.size(), 2u) << "Friday, stored, and Monday, traded since";
+        EXPECT_EQ(days[0].date, friday);
+        EXPECT_EQ(days[1].date, monday);
+        EXPECT_EQ(days[1].close, atClose[f]) << "Monday as it stood at its close";
+    }
+}

@@ -274,6 +274,17 @@ void Session::AnswerHistory(const FeedRequest& r) {
         chain ? std::vector<SimBar>{} : gMarket.DailyBars(sym, std::min<DayNumber>(lastDone, r.endDate), r.count);
     if (chain) {
         // A breadth figure's days: one value a record, in the close, as general-market records carry it.
+        // The days the market traded since the stored ones come first, each at its session's last
+        // minute, as the live figure stood at the close.
+        DayNumber stored = 0;
+        for (const SimBar& b : *breadth.daily)
+            if (b.volume >= 0) stored = std::max(stored, b.date);
+        for (DayNumber d = std::min<DayNumber>(lastDone, r.endDate); d > stored && int(recs.size()) < r.count; --d) {
+            if (!gMarket.TradingDay(d)) continue;
+            const int32_t v = Hundredths(SimMarket::BreadthNow(breadth, d, gMarket.EndMinute() - 1));
+            recs.push_back({d, 2, v, v, v, v, 0, 0});
+            kinds.push_back(7);
+        }
         for (auto it = breadth.daily->rbegin(); it != breadth.daily->rend() && int(recs.size()) < r.count; ++it) {
             if (it->date > r.endDate || it->volume < 0) continue;
             const int32_t v = Hundredths(SimBreadthValue(*it, breadth.field));
