@@ -25,6 +25,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "feed/messages.h"
 #include "feed/requests.h"
 #include "feed/transport.h"
 #include "feed/wire.h"
@@ -199,6 +200,59 @@ inline bool Collect(std::vector<Reply>& got, Pred pred, int ms = 20000) {
         while (fdGetResponse(buf, &len) == kFeedOK) got.push_back({std::vector<uint8_t>(buf, buf + len)});
     }
     return true;
+}
+
+// Asks for the quote of symbol (an option's by its option field) as request id and waits for
+// its answer.
+inline QuoteReply AskQuote(std::vector<Reply>& got, uint32_t id, const char* symbol, bool option = false) {
+    Str255 s;
+    P(symbol, s);
+    FeedSymbolField field;
+    QuoteReply q{};
+    EXPECT_TRUE(option ? BuildOptionSymbol(s, field) : BuildSymbol(s, field)) << symbol;
+    EXPECT_EQ(fdAskForQuote(id, field), kFeedOK);
+    EXPECT_TRUE(Collect(
+        got,
+        [&](auto& r) {
+            for (const Reply& x : r)
+                if (x.type() == kFeedQuote && x.id() == id)
+                    return fdDecodeQuoteReply(x.bytes.data(), int(x.bytes.size()), &q);
+            return false;
+        },
+        10000))
+        << symbol;
+    return q;
+}
+
+// One symbol's answer to a one-minute request for the day `back` trading days before today.
+inline std::vector<OneMinuteReply> AskDay(uint32_t id, const char* symbol, uint8_t back) {
+    Str255 s;
+    P(symbol, s);
+    std::vector<OneMinuteReply> bars;
+    EXPECT_EQ(fdAskForOneMinute(id, s, back, 1, 570), kFeedOK);
+    std::vector<Reply> got;
+    size_t scanned = 0;
+    EXPECT_TRUE(Collect(got,
+                        [&](auto& r) {
+                            for (; scanned < r.size(); ++scanned) {
+                                OneMinuteReply m{};
+                                if (r[scanned].type() != kFeedOneMinute || r[scanned].id() != id ||
+                                    !fdDecodeOneMinuteReply(r[scanned].bytes.data(), int(r[scanned].bytes.size()), &m))
+                                    continue;
+                                bars.push_back(m);
+                                if (m.lastOfDay == 1 || m.status != 0) return true;
+                            }
+                            return false;
+                        }))
+        << symbol << " " << int(back);
+    return bars;
+}
+
+// A minute bar's volume as its condition carries it: in hundredths (0, 2, 3), as counted (5),
+// none (any other).
+inline double MinuteVolume(const OneMinuteReply& m) {
+    if (m.condition == 5) return double(m.volume);
+    return m.condition == 0 || m.condition == 2 || m.condition == 3 ? double(m.volume / 100) : 0.0;
 }
 
 // The last stored bar of a demo data file: its day and its close in cents.

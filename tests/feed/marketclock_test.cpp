@@ -13,27 +13,6 @@ using namespace feedtest;
 
 namespace {
 
-// Asks for the quote of symbol as request id and waits for its answer.
-QuoteReply AskQuote(std::vector<Reply>& got, uint32_t id, const char* symbol, bool option = false) {
-    Str255 s;
-    P(symbol, s);
-    FeedSymbolField field;
-    QuoteReply q{};
-    EXPECT_TRUE(option ? BuildOptionSymbol(s, field) : BuildSymbol(s, field)) << symbol;
-    EXPECT_EQ(fdAskForQuote(id, field), kFeedOK);
-    EXPECT_TRUE(Collect(
-        got,
-        [&](auto& r) {
-            for (const Reply& x : r)
-                if (x.type() == kFeedQuote && x.id() == id)
-                    return fdDecodeQuoteReply(x.bytes.data(), int(x.bytes.size()), &q);
-            return false;
-        },
-        10000))
-        << symbol;
-    return q;
-}
-
 class MarketClock : public ::testing::Test {
   protected:
     void TearDown() override {
@@ -71,7 +50,7 @@ TEST_F(MarketClock, TradesCarryTheClocksMinuteAndASizeAndQuotesAddThemUpFromTheS
     EXPECT_GT(q1.volume, 0);
     EXPECT_EQ(q1.hour * 60 + q1.minute, now);
 
-    // Trades: stamped with the minute now, each a round lot; then the stream stopped.
+    // Trades: stamped with the minute now, each of some shares; then the stream stopped.
     Str255 s;
     P("ACME", s);
     FeedSymbolField field;
@@ -90,7 +69,6 @@ TEST_F(MarketClock, TradesCarryTheClocksMinuteAndASizeAndQuotesAddThemUpFromTheS
             if (trades++ == 0) EXPECT_NEAR(t.price, acme.closeCents, acme.closeCents / 20);
             EXPECT_EQ(t.hour * 60 + t.minute, now);
             EXPECT_GT(t.sizeOrAsk, 0);
-            EXPECT_EQ(t.sizeOrAsk % 100, 0) << t.sizeOrAsk;
             sizes += t.sizeOrAsk;
             lastPrice = t.price;
         }

@@ -11,20 +11,25 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
+#include <sys/wait.h>
 #include <vector>
 
 #include "database/listwindow.h"
+#include "platform/alerts.h"
 #include "platform/appevents.h"
+#include "platform/credentials.h"
 #include "platform/dialogs.h"
 #include "platform/windows.h"
 #include "platform/windowwidget.h"
 #include "records/globals.h"
 #include "records/securityrec.h"
 #include "records/windowrec.h"
+#include "shell/settings/prefs.h"
 #include "shell/start/mainloop.h"
 #include "shell/start/startup.h"
 #include "tests/feed/feed_fixture.h"
@@ -178,4 +183,43 @@ inline std::vector<Stage> StartStages(bool linkStays = true) {
 }
 
 inline bool UpdateDone() { return g.updateIndex >= g.quoteSlotCount && g.pendingRequestType == 0; }
+
+// A scratch root for runs of the program in children of this test program: its home, config,
+// runtime and tmp folders, and an app folder with a copy of the demo list and the application
+// file. Empty when it cannot be made.
+inline std::string ScratchProgramRoot(const std::string& prefix) {
+    namespace fs = std::filesystem;
+    std::string path = "/tmp/" + prefix + "-XXXXXX";
+    if (!mkdtemp(path.data())) return std::string();
+    for (const char* d : {"home", "config", "runtime", "tmp", "app"}) fs::create_directories(path + "/" + d);
+    fs::permissions(path + "/runtime", fs::perms::owner_all);
+    fs::copy(BuildDir() + "/bin/Demo Data", path + "/app/Demo Data", fs::copy_options::recursive);
+    fs::copy_file(CompiledAppResources(), path + "/app/Orravel.rsrc");
+    return path;
+}
+
+// A child's run of the program on the application folder app: the test application, passwords
+// kept in memory, every alert answered at once and its text kept in *alerts.
+inline void BeginChildRun(const std::string& app, std::vector<std::string>* alerts) {
+    KWTestApp();
+    KWCredentialsUseMemory();
+    SetApplicationFolder(app.c_str());
+    KWSetMessageBoxHook([alerts](const std::string& t) {
+        alerts->push_back(t);
+        return int16_t(1);
+    });
+}
+
+// A child (its pid, -1 when it did not start) waited for: the end of its output (in the file
+// out) when its one test did not pass, empty when it did.
+inline std::string ChildFailure(pid_t pid, const std::string& out) {
+    int status = -1;
+    if (pid > 0) waitpid(pid, &status, 0);
+    std::ifstream in(out);
+    const std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const bool failed =
+        output.find("[  FAILED  ]") != std::string::npos || output.find("[  PASSED  ] 1 test") == std::string::npos;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && !failed) return std::string();
+    return output.substr(output.size() > 12000 ? output.size() - 12000 : 0);
+}
 }  // namespace liverun

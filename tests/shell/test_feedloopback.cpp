@@ -547,14 +547,13 @@ TEST_F(ClockedLoopback, AFirstStartByTheAddressTypedTakesTheTradesOfTheMinuteNow
     EXPECT_TRUE(alerts.empty()) << alerts.front();
     ASSERT_EQ(g.quoteMonitorOn, 1);
 
-    // ACME's trades: the minute now, round lots, from the last stored close.
+    // ACME's trades: the minute now, of some shares, from the last stored close.
     const SecurityRec& e = Main()->listBlock->entries[1];
     const float close = float(acme.closeCents) / 100.0f;
     EXPECT_TRUE(Running([&] { return e.prevLast > 0 && e.tradeSize > 0; })) << "no trade was taken";
     EXPECT_NEAR(e.prevClose, close, 0.005);
     EXPECT_NEAR(e.last, close, close * 0.05) << "the live price does not continue from the stored bar";
     EXPECT_EQ(e.lastTradeMinute, g.nowMinute);
-    EXPECT_EQ(e.tradeSize % 100, 0) << e.tradeSize;
 
     // Live > Headline News, opened after the start: the running headlines reach it.
     ASSERT_EQ(HandleLiveMenu(kLiveHeadlinesItem), noErr);

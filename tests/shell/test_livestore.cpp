@@ -156,20 +156,10 @@ std::string ChildOutput(const std::string& root, const char* phase) {
     std::ifstream in(root + "/" + phase + ".out");
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
-// A child's failure, with the end of its output; empty when it passed.
-std::string ChildFailure(int status, const std::string& output) {
-    const bool failed =
-        output.find("[  FAILED  ]") != std::string::npos || output.find("[  PASSED  ] 1 test") == std::string::npos;
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && !failed) return std::string();
-    return output.substr(output.size() > 12000 ? output.size() - 12000 : 0);
-}
 // A phase run to its end: its failure, empty when it passed.
 std::string RunChild(const std::string& root, const char* phase, int64_t t0, uint16_t port = 0,
                      const ChildEnv& more = {}) {
-    const pid_t pid = SpawnChild(root, phase, t0, port, more);
-    int status = -1;
-    if (pid > 0) waitpid(pid, &status, 0);
-    return ChildFailure(status, ChildOutput(root, phase));
+    return ChildFailure(SpawnChild(root, phase, t0, port, more), root + "/" + phase + ".out");
 }
 
 // The store as the program left it at its quit: the record counts from its resource part, and
@@ -212,14 +202,8 @@ TEST(LiveStoreChild, DISABLED_Run) {
     if (!rootText) GTEST_SKIP() << "run by LiveStore.EachDayOnceInTimeOrderThroughStopsRestartsAndAQuit";
     const std::string root = rootText, app = root + "/app", phase = std::getenv("ORRAVEL_LIVESTORE_PHASE");
     const int64_t t0 = std::atoll(std::getenv("ORRAVEL_LIVESTORE_T0"));
-    KWTestApp();
-    KWCredentialsUseMemory();
-    SetApplicationFolder(app.c_str());
     std::vector<std::string> alerts;
-    KWSetMessageBoxHook([&](const std::string& t) {
-        alerts.push_back(t);
-        return int16_t(1);
-    });
+    BeginChildRun(app, &alerts);
     // A clock the parent names wins; otherwise each phase runs on its own day.
     const char* clockBase = std::getenv("ORRAVEL_LIVESTORE_CLOCK");
     const std::string base = clockBase ? clockBase : PhaseClock(phase);
@@ -428,16 +412,7 @@ TEST(LiveStoreChild, DISABLED_Run) {
 
 namespace {
 // A scratch home and application folder with a copy of the demo list and its store.
-std::string ScratchRoot() {
-    char tmpl[] = "/tmp/orravel-livestore-XXXXXX";
-    if (!mkdtemp(tmpl)) return std::string();
-    const std::string root = tmpl;
-    for (const char* d : {"home", "config", "runtime", "tmp", "app"}) fs::create_directories(root + "/" + d);
-    fs::permissions(root + "/runtime", fs::perms::owner_all);
-    fs::copy(BuildDir() + "/bin/Demo Data", root + "/app/Demo Data", fs::copy_options::recursive);
-    fs::copy_file(CompiledAppResources(), root + "/app/Orravel.rsrc");
-    return root;
-}
+std::string ScratchRoot() { return ScratchProgramRoot("orravel-livestore"); }
 }  // namespace
 
 // The acceptance run: the program twice as its own process (the first run quits), each with the

@@ -255,15 +255,14 @@ void SessionMinutes(const BarRecord& day, std::vector<BarRecord>* out) {
         (void)fdDecodePrice(c, 2, &p);
         return float(p);
     };
-    const int32_t shares = SimShares(day.volume);
-    for (const SimMinute& m :
-         SimStoredDayMinutes(day.date, cents(day.open), cents(day.high), cents(day.low), cents(day.close), shares)) {
+    for (const SimMinute& m : SimStoredDayMinutes(day.date, cents(day.open), cents(day.high), cents(day.low),
+                                                  cents(day.close), SimVolume(day.volume))) {
         BarRecord r{};
         r.open = price(m.open);
         r.high = price(m.high);
         r.low = price(m.low);
         r.close = price(m.close);
-        r.volume = float(double(m.volume) / 100.0);
+        r.volume = float(m.volume);
         r.date = day.date;
         r.openInterest = m.minute;
         out->push_back(r);

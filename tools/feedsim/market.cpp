@@ -32,10 +32,11 @@ std::vector<SimBar> ReadDataFile(const std::string& path) {
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return bars;
     uint8_t rec[26];
-    bool header = true;
+    bool header = true, future = false;
     while (std::fread(rec, 1, 26, f) == 26) {
         if (header) {
             header = false;
+            future = int16_t((rec[kDHKind] << 8) | rec[kDHKind + 1]) == kKindFuture;
             continue;
         }
         SimBar b;
@@ -45,6 +46,13 @@ std::vector<SimBar> ReadDataFile(const std::string& path) {
         b.volume = BigEndianFloat(rec + 12);
         b.date = DayNumber((rec[16] << 8) | rec[17]);
         b.open = BigEndianFloat(rec + 18);
+        b.openInterest =
+            int32_t((uint32_t(rec[22]) << 24) | (uint32_t(rec[23]) << 16) | (uint32_t(rec[24]) << 8) | rec[25]);
+        if (future && b.volume >= 0) {  // a holiday's copy keeps its mark in the volume
+            const double interest = b.volume;
+            b.volume = double(b.openInterest);
+            b.openInterest = int32_t(interest);
+        }
         bars.push_back(b);
     }
     std::fclose(f);
@@ -106,11 +114,7 @@ bool SafeName(const std::string& s) {
 
 int32_t SimCents(float price) { return int32_t(double(price) * 100.0 + (price < 0 ? -0.5 : 0.5)); }
 
-int32_t SimShares(float hundreds) {
-    double v = double(hundreds) * 100.0;
-    if (!(v > 0)) return 0;
-    return v >= 2147483647.0 ? 2147483647 : int32_t(v + 0.5);
-}
+int64_t SimVolume(double stored) { return stored > 0 ? int64_t(std::llround(stored)) : 0; }
 
 uint32_t SimHash(const std::string& s) {
     uint32_t h = 2166136261u;
@@ -144,7 +148,7 @@ std::string DayKey(const std::string& symbol, DayNumber day, int minute) {
 }  // namespace
 
 std::vector<SimMinute> SimStoredDayMinutes(DayNumber day, int32_t open, int32_t high, int32_t low, int32_t close,
-                                           int32_t shares) {
+                                           int64_t volume) {
     const int n = kSimSessionClose - kSimSessionOpen;
     SeededRandom rng(SimHash(std::to_string(day) + ":" + std::to_string(open) + ":" + std::to_string(close)));
     high = std::max({high, open, close});
@@ -174,15 +178,15 @@ std::vector<SimMinute> SimStoredDayMinutes(DayNumber day, int32_t open, int32_t 
     top->high = high;
     auto bottom = std::min_element(out.begin(), out.end(), [](auto& a, auto& b) { return a.low < b.low; });
     bottom->low = low;
-    // Round lots that add up to the day's volume; the last minute takes what is left.
-    const int64_t lots = std::max<int32_t>(shares, 0) / 100;
+    // Shares of the day's volume by the minutes' weights; the last minute takes what is left.
+    const int64_t all = std::max<int64_t>(volume, 0);
     int64_t given = 0;
     for (int k = 0; k + 1 < n; ++k) {
-        const int64_t v = std::min<int64_t>(lots - given, int64_t(double(lots) * weight[size_t(k)] / total));
-        out[size_t(k)].volume = int32_t(v * 100);
+        const int64_t v = std::min<int64_t>(all - given, int64_t(double(all) * weight[size_t(k)] / total));
+        out[size_t(k)].volume = int32_t(v);
         given += v;
     }
-    out.back().volume = std::max<int32_t>(shares, 0) - int32_t(given * 100);
+    out.back().volume = int32_t(all - given);
     return out;
 }
 
@@ -195,7 +199,7 @@ void SimMarket::SetDataFolder(const std::string& folder) {
         if (!SafeName(name) || !entry.is_regular_file(ec)) continue;
         int16_t kind = 0;
         std::string symbol = FeedSymbolOf(entry.path().string(), &kind);
-        if (!symbol.empty()) files_.emplace(Key(symbol), entry.path().string());
+        if (!symbol.empty()) files_.emplace(Key(symbol), entry.path().string()), kinds_.emplace(Key(symbol), kind);
         if (!symbol.empty() && kind == kKindGeneralMarket) breadthFiles_.emplace(symbol[0], entry.path().string());
     }
 }
@@ -255,12 +259,17 @@ std::vector<SimBar> SimMarket::StoredBars(const std::string& symbol) const {
     return {};
 }
 
+int16_t SimMarket::Kind(const std::string& symbol) const {
+    auto found = kinds_.find(Key(symbol));
+    return found != kinds_.end() ? found->second : 0;
+}
+
 void SimMarket::Trade(SimSecurity& s, int minute, int32_t price, int32_t size) {
     if (s.open == 0) s.open = s.high = s.low = price;
     s.high = std::max(s.high, price);
     s.low = std::min(s.low, price);
     s.last = price;
-    s.volume = int32_t(std::min<int64_t>(int64_t(s.volume) + size, 2147483647));
+    s.volume += size;
     if (s.minutes.empty() || s.minutes.back().minute != minute) {
         s.minutes.push_back({minute, price, price, price, price, size});
         return;
@@ -326,19 +335,34 @@ std::vector<SimTrade> SimMarket::Schedule(const std::string& symbol, const std::
     const int32_t open = PrevClose(symbol, daily, day), target = DayClose(symbol, daily, day);
     const int32_t step = std::max<int32_t>(1, open / 20000);
     const size_t n = size_t(EndMinute() - FirstMinute()) * kSimTradesPerMinute;
-    // Round lots sized so that a day trades about what the last stored days traded.
-    double shares = 0;
+    // The day trades about what the security's last stored days traded (a fund that trades
+    // none, none); a symbol without stored days trades round lots.
+    double stored = 0;
     int counted = 0;
     for (auto it = daily.rbegin(); it != daily.rend() && counted < 20; ++it)
-        if (it->volume >= 0) shares += double(SimShares(it->volume)), ++counted;
-    const double perTrade = counted ? shares / counted / double(n) / 10.5 : 100.0;
-    const int32_t lot = int32_t(std::clamp(std::round(perTrade / 100.0), 1.0, 100000.0)) * 100;
+        if (it->volume >= 0) stored += double(SimVolume(it->volume)), ++counted;
     std::vector<SimTrade> trades(n);
+    std::vector<int64_t> weights(n);
     SeededRandom rng(SimHash(DayKey(symbol, day, 0)));
-    int64_t walk = 0;
+    int64_t walk = 0, weight = 0;
     for (size_t j = 0; j < n; ++j) {
         walk += (int32_t(rng.Next() % 3) - 1) * step;
-        trades[j] = {FirstMinute() + int(j / kSimTradesPerMinute), int32_t(walk), int32_t(1 + rng.Next() % 20) * lot};
+        weights[j] = int64_t(1 + rng.Next() % 20);
+        weight += weights[j];
+        trades[j] = {FirstMinute() + int(j / kSimTradesPerMinute), int32_t(walk), int32_t(weights[j] * 100)};
+    }
+    if (counted) {
+        // The day's volume shared out by the trades' weights, so that their sizes add up to it:
+        // a security whose days trade little trades odd lots, one whose days trade none none.
+        const int64_t volume =
+            int64_t(std::llround(stored / counted * (0.8 + 0.4 * double(rng.Next() % 1001) / 1000.0)));
+        int64_t before = 0, upTo = 0;
+        for (size_t j = 0; j < n; ++j) {
+            upTo += weights[j];
+            const int64_t cumulative = volume * upTo / weight;
+            trades[j].size = int32_t(cumulative - before);
+            before = cumulative;
+        }
     }
     // A day with a close to reach gets there by its last trade; one without walks freely.
     const double pull = target > 0 ? double(target - open - walk) : 0.0;
@@ -348,19 +372,21 @@ std::vector<SimTrade> SimMarket::Schedule(const std::string& symbol, const std::
     return trades;
 }
 
-std::vector<SimMinute> SimMarket::DayMinutes(const std::string& symbol, DayNumber day) {
+std::vector<SimMinute> SimMarket::DayMinutes(const std::string& asked, DayNumber day) {
     if (!TradingDay(day)) return {};
+    const std::string symbol = Key(asked);
     auto found = securities_.find(symbol);
     std::vector<SimBar> daily = found != securities_.end() ? found->second.daily : StoredBars(symbol);
     if (const SimBar* b = StoredDay(daily, day))
         return SimStoredDayMinutes(day, SimCents(b->open), SimCents(b->high), SimCents(b->low), SimCents(b->close),
-                                   SimShares(b->volume));
+                                   SimVolume(b->volume));
     SimSecurity t;
     for (const SimTrade& trade : Schedule(symbol, daily, day)) Trade(t, trade.minute, trade.price, trade.size);
     return std::move(t.minutes);
 }
 
-std::vector<SimBar> SimMarket::DailyBars(const std::string& symbol, DayNumber last, int count) {
+std::vector<SimBar> SimMarket::DailyBars(const std::string& asked, DayNumber last, int count) {
+    const std::string symbol = Key(asked);
     std::vector<SimBar> bars = StoredBars(symbol);
     if (bars.empty() || last <= bars.back().date) return bars;
     // The sessions since the stored ones, newest first as far as a request reaches back.
@@ -379,12 +405,14 @@ std::vector<SimBar> SimMarket::DailyBars(const std::string& symbol, DayNumber la
                 low = std::min(low, m.low);
                 volume += m.volume;
             }
+            // A future's open interest stands where its last stored day left it.
             const SimBar b{d,
                            float(minutes.front().open / 100.0),
                            float(high / 100.0),
                            float(low / 100.0),
                            float(minutes.back().close / 100.0),
-                           float(double(volume) / 100.0)};
+                           double(volume),
+                           bars.back().openInterest};
             found = cache.emplace(d, b).first;
         }
         made.push_back(found->second);
@@ -415,18 +443,21 @@ void SimMarket::OpenDay(SimSecurity& s, DayNumber day, bool closed, int second) 
     s.storedDay = stored && closed;
     if (s.storedDay) {
         s.minutes = SimStoredDayMinutes(day, SimCents(stored->open), SimCents(stored->high), SimCents(stored->low),
-                                        SimCents(stored->close), SimShares(stored->volume));
+                                        SimCents(stored->close), SimVolume(stored->volume));
         s.open = SimCents(stored->open);
         s.high = SimCents(stored->high);
         s.low = SimCents(stored->low);
         s.last = SimCents(stored->close);
-        s.volume = SimShares(stored->volume);
+        s.volume = SimVolume(stored->volume);
         return;
     }
     if (TradingDay(day)) s.schedule = Schedule(s.symbol, s.daily, day);
 }
 
-SimSecurity& SimMarket::At(const std::string& symbol, DayNumber today, int second) {
+SimSecurity& SimMarket::At(const std::string& asked, DayNumber today, int second) {
+    // An option asked by its field (blanks up to its month and strike letters) and by its
+    // symbol is one security.
+    const std::string symbol = Key(asked);
     auto found = securities_.find(symbol);
     if (found == securities_.end()) {
         SimSecurity s;

@@ -15,25 +15,30 @@ constexpr int kSimSessionOpen = 9 * 60 + 30, kSimSessionClose = 16 * 60;
 // Trades a minute of a security's schedule.
 constexpr int kSimTradesPerMinute = 120;
 
-// A daily bar of a security data file, prices as stored.
+// A daily bar of a security data file, prices and volume as stored: the volume in the unit
+// the program counts (the one a quote's volume and a trade's size carry as sent). A future's
+// file keeps its open interest in the volume field and its volume beside it; read here, the
+// two are in their own fields.
 struct SimBar {
     DayNumber date;
-    float open, high, low, close, volume;  // volume in hundreds of shares
+    float open, high, low, close;
+    double volume;  // a traded day's whole, beyond what a float holds exactly
+    int32_t openInterest = 0;
 };
 
 // One traded minute of the day served.
 struct SimMinute {
     int minute;                      // Eastern minute of the day, as the trades of it are stamped
     int32_t open, high, low, close;  // cents
-    int32_t volume;                  // shares: the sizes of its trades added up
+    int32_t volume;                  // the sizes of its trades added up
 };
 
 // A stored day's one-minute records, 9:30 .. 15:59, each stamped with the minute its trades
 // fall in: they open at the day's open, wander inside its range, touch its high and low and
 // close at its close, and their volumes add up to the day's. The demo list's store and the
-// simulator's answers for that day are both made by it. Prices in cents, volumes in shares.
+// simulator's answers for that day are both made by it. Prices in cents, volumes as stored.
 std::vector<SimMinute> SimStoredDayMinutes(DayNumber day, int32_t open, int32_t high, int32_t low, int32_t close,
-                                           int32_t shares);
+                                           int64_t volume);
 
 // One trade of a day's schedule.
 struct SimTrade {
@@ -51,10 +56,11 @@ struct SimSecurity {
     // many were sent as ticks.
     std::vector<SimTrade> schedule;
     size_t done = 0, sent = 0;
-    int32_t prevClose = 0;  // cents: the last stored close before the day
-    int32_t last = 0;       // cents: the last trade
+    int32_t prevClose = 0;     // cents: the last stored close before the day
+    int32_t last = 0;          // cents: the last trade
+    int32_t bid = 0, ask = 0;  // cents: the bid and ask last sent, by a quote or a tick
     int32_t open = 0, high = 0, low = 0;
-    int32_t volume = 0;                 // shares traded that day: every trade's size added up
+    int64_t volume = 0;                 // traded that day: every trade's size added up
     int32_t yearHigh = 0, yearLow = 0;  // cents: the stored bars' range over the 366 days before
     std::vector<SimMinute> minutes;     // that day's traded minutes, in order
 };
@@ -102,10 +108,13 @@ class SimMarket {
     static void Trade(SimSecurity& s, int minute, int32_t price, int32_t size);
     // A stored data file's bars (record 0 the header), oldest first; empty when there is none.
     std::vector<SimBar> StoredBars(const std::string& symbol) const;
+    // The security kind of a symbol's data file; 0 for a symbol without one.
+    int16_t Kind(const std::string& symbol) const;
 
   private:
     std::string folder_;
     std::map<std::string, std::string> files_;     // symbol -> data file path
+    std::map<std::string, int16_t> kinds_;         // symbol -> its file's security kind
     std::map<char, std::string> breadthFiles_;     // market letter -> breadth data file path
     std::map<char, std::vector<SimBar>> breadth_;  // market letter -> its stored bars, once read
     std::map<std::string, SimSecurity> securities_;
@@ -128,7 +137,7 @@ class SimMarket {
 std::string SimBaseSymbol(const std::string& symbol);
 // Cents of a stored price.
 int32_t SimCents(float price);
-// A data file keeps volume in hundreds of shares; the wire carries shares.
-int32_t SimShares(float hundreds);
+// A stored volume as a whole count; 0 for a negative one (a filled holiday's).
+int64_t SimVolume(double stored);
 // The FNV-1a hash the made-up prices of unknown symbols come from.
 uint32_t SimHash(const std::string& s);

@@ -24,6 +24,7 @@
 #include "feed/wire.h"
 #include "foundation/dates.h"
 #include "platform/timezone.h"
+#include "records/securityrec.h"
 #include "tools/feedsim/market.h"
 
 namespace {
@@ -123,8 +124,8 @@ class Session {
     }
     // The security as the market has it now.
     SimSecurity& Security(const std::string& symbol);
-    // Sends the trades of the minute that fell due and were not sent yet; false when none.
-    bool SendDueTrades(SimSecurity& s, uint32_t id, int minute);
+    // Sends the trades that fell due and were not sent yet; false when none.
+    bool SendDueTrades(SimSecurity& s, uint32_t id);
     // The next tick of a made-up mix (SimOptions::tradeShare) for the subscription, of the
     // minute t is stamped with.
     // A bid and ask a cent either side of middle (cents), of a tick of that minute (t).
@@ -181,6 +182,21 @@ void Session::Send(uint16_t type, uint32_t id, uint8_t* msg, int length) {
 // A price of the wire's price code 2 (hundredths), within what an i32 holds.
 int32_t Hundredths(double v) { return int32_t(std::clamp(std::llround(v * 100.0), -2147483647LL, 2147483647LL)); }
 
+// Volumes travel in each field's own unit: a quote's day volume and a trade's size as counted;
+// a history record's and a minute bar's in hundredths of it, where the figure fits, and
+// otherwise in the form the message has for a figure as counted (a history record of kind 5,
+// a minute bar of condition 5), or with no volume at all. Never a figure cut down to fit.
+constexpr int64_t kMaxField = 2147483647;
+bool FitsHundredths(int64_t v) { return v >= 0 && v <= kMaxField / 100; }
+// A quote's day volume; 0 for a day beyond what the field holds.
+int32_t QuoteVolume(int64_t v) { return v >= 0 && v <= kMaxField ? int32_t(v) : 0; }
+// The composite figure is read as hundredths when it divides by 100, as counted when not: a
+// day too big for hundredths goes as counted when that reads back right, else none goes.
+int32_t CompositeVolume(int64_t v) {
+    if (FitsHundredths(v)) return int32_t(v * 100);
+    return v <= kMaxField && v % 100 != 0 ? int32_t(v) : 0;
+}
+
 void Session::AnswerQuote(const FeedRequest& r) {
     std::string sym = SymbolText(r.symbol);
     SimBreadthField breadth;
@@ -198,7 +214,7 @@ void Session::AnswerQuote(const FeedRequest& r) {
         return;
     }
     uint32_t h = SimHash(sym);
-    const SimSecurity& m = Security(sym);
+    SimSecurity& m = Security(sym);
     QuoteReply q{};
     q.priceCode = 2;
     const int now = NowMinute();
@@ -207,9 +223,9 @@ void Session::AnswerQuote(const FeedRequest& r) {
     // The day so far: the last trade against the last close, and every trade's size added up.
     q.last = m.last;
     q.prevClose = m.prevClose;
-    q.volume = m.volume;
-    q.bid = q.last - 1;
-    q.ask = q.last + 1;
+    q.volume = QuoteVolume(m.volume);
+    q.bid = m.bid = q.last - 1;
+    q.ask = m.ask = q.last + 1;
     if (sym.rfind("ZZ", 0) == 0) q.status = kServerInvalidSymbol;
     bool option = sym.find(' ') != std::string::npos;
     uint8_t msg[kFeedMaxMessage] = {};
@@ -244,8 +260,7 @@ void Session::AnswerQuote(const FeedRequest& r) {
         q.dividend1000 = int32_t(h % 900);
         q.eps1000 = int32_t(h % 5000);
         q.count92 = int32_t(h % 40);
-        // The composite figure travels in hundreds' place; a day too big for it sends none.
-        q.compositeVolume = q.volume <= 21474836 ? q.volume * 100 : 0;
+        q.compositeVolume = CompositeVolume(m.volume);
         q.lastTradePrice = q.last;
         const int traded = m.minutes.empty() ? now : m.minutes.back().minute;
         q.lastTradeHour = uint8_t(traded / 60);
@@ -262,6 +277,7 @@ void Session::AnswerQuote(const FeedRequest& r) {
 void Session::AnswerHistory(const FeedRequest& r) {
     std::string sym = SymbolText(r.symbol);
     std::vector<HistoryRecord> recs;  // newest first
+    std::vector<int> kinds;           // each record's kind
     SimBreadthField breadth;
     const bool chain = gMarket.Breadth(sym, &breadth);
     // The days whose sessions are over: the stored ones and every one traded since.
@@ -275,16 +291,36 @@ void Session::AnswerHistory(const FeedRequest& r) {
         chain ? std::vector<SimBar>{} : gMarket.DailyBars(sym, std::min<DayNumber>(lastDone, r.endDate), r.count);
     if (chain) {
         // A breadth figure's days: one value a record, in the close, as general-market records carry it.
+        // The days the market traded since the stored ones come first, each at its session's last
+        // minute, as the live figure stood at the close.
+        DayNumber stored = 0;
+        for (const SimBar& b : *breadth.daily)
+            if (b.volume >= 0) stored = std::max(stored, b.date);
+        for (DayNumber d = std::min<DayNumber>(lastDone, r.endDate); d > stored && int(recs.size()) < r.count; --d) {
+            if (!gMarket.TradingDay(d)) continue;
+            const int32_t v = Hundredths(SimMarket::BreadthNow(breadth, d, gMarket.EndMinute() - 1));
+            recs.push_back({d, 2, v, v, v, v, 0, 0});
+            kinds.push_back(7);
+        }
         for (auto it = breadth.daily->rbegin(); it != breadth.daily->rend() && int(recs.size()) < r.count; ++it) {
             if (it->date > r.endDate || it->volume < 0) continue;
             const int32_t v = Hundredths(SimBreadthValue(*it, breadth.field));
             recs.push_back({it->date, 2, v, v, v, v, 0, 0});
+            kinds.push_back(7);
         }
     } else if (!file.empty()) {
+        // A future's records carry its open interest (kind 5); others their volume in hundredths
+        // (kind 0), as counted where that does not fit (kind 5), or none (kind 1).
+        const bool future = gMarket.Kind(sym) == kKindFuture;
         for (auto it = file.rbegin(); it != file.rend() && int(recs.size()) < r.count; ++it) {
             if (it->date > r.endDate) continue;
+            const int64_t v = SimVolume(it->volume);
+            const int kind = !future && FitsHundredths(v) ? 0 : v <= kMaxField ? 5 : 1;
+            const int32_t sent = kind == 0 ? int32_t(v * 100) : kind == 5 ? int32_t(v) : 0;
+            const int32_t extra = kind == 0 ? 1 : kind == 5 && future ? it->openInterest : 0;
             recs.push_back({it->date, 2, fdEncodePrice(it->open, 2), fdEncodePrice(it->high, 2),
-                            fdEncodePrice(it->low, 2), fdEncodePrice(it->close, 2), SimShares(it->volume), 1});
+                            fdEncodePrice(it->low, 2), fdEncodePrice(it->close, 2), sent, extra});
+            kinds.push_back(kind);
         }
     } else {
         uint32_t h = SimHash(sym);
@@ -293,6 +329,7 @@ void Session::AnswerHistory(const FeedRequest& r) {
             if (IsWeekday(d)) {
                 int32_t close = int32_t(1000 + (h + uint32_t(d) * 7919u) % 20000);
                 recs.push_back({d, 2, close - 15, close + 40, close - 45, close, int32_t(h % 90000 + d), 1});
+                kinds.push_back(0);
             }
             --d;
         }
@@ -316,14 +353,18 @@ void Session::AnswerHistory(const FeedRequest& r) {
         Send(kFeedHistory, r.header.requestId, msg, fdEncodeHistoryReply(msg, head));
         return;
     }
-    const int perMessage = (kFeedMaxMessage - kHistoryHeadLength) / fdHistoryRecordSize(0);
-    for (size_t i = 0; i < recs.size(); i += size_t(perMessage)) {
-        size_t n = recs.size() - i < size_t(perMessage) ? recs.size() - i : size_t(perMessage);
+    // A reply's records share its kind: a run of records of one kind goes in its own replies.
+    for (size_t i = 0; i < recs.size();) {
+        head.recordKind = int8_t(kinds[i]);
+        const size_t perMessage = size_t((kFeedMaxMessage - kHistoryHeadLength) / fdHistoryRecordSize(kinds[i]));
+        size_t n = 1;
+        while (n < perMessage && i + n < recs.size() && kinds[i + n] == kinds[i]) ++n;
         head.count = int(n);
         head.completion = i + n == recs.size() ? 1 : 0;
         int len = fdEncodeHistoryReply(msg, head);
         for (size_t k = 0; k < n; ++k) fdEncodeHistoryRecord(msg, head, int(k), recs[i + k]);
         Send(kFeedHistory, r.header.requestId, msg, len);
+        i += n;
     }
 }
 
@@ -376,7 +417,9 @@ void Session::AnswerOneMinute(const FeedRequest& r) {
             b.high = bars[i].high;
             b.low = bars[i].low;
             b.close = bars[i].close;
-            b.volume = bars[i].volume;
+            // Condition 0 carries the volume in hundredths, 5 as counted.
+            b.condition = FitsHundredths(bars[i].volume) ? 0 : 5;
+            b.volume = b.condition == 0 ? bars[i].volume * 100 : bars[i].volume;
             Send(kFeedOneMinute, r.header.requestId, msg, fdEncodeOneMinuteReply(msg, b));
         }
     }
@@ -516,9 +559,11 @@ void Session::PushTicks(int n) {
             s.sent = s.done;  // the schedule's trades go unsent: the mix is made up
             MixedTick(sub, s, t,
                       gMarket.TradingDay(today) && minute >= gMarket.FirstMinute() && minute < gMarket.EndMinute());
-        } else if (!SendDueTrades(s, sub.id, minute)) {
+        } else if (!SendDueTrades(s, sub.id)) {
             // The trades of the schedule that fell due since the last tick, else the quote: outside
             // the session there are none, and the ticks are the standing bid and ask alone.
+            s.bid = s.last - 1;
+            s.ask = s.last + 1;
             SendQuote(sub.id, t, s.last);
         }
         if (++pushed_ % 1000 == 0 && ++tickMinute_ >= kSimSessionClose) tickMinute_ = kSimSessionOpen;
@@ -557,18 +602,33 @@ void Session::SendQuote(uint32_t id, TickReply t, int32_t middle) {
     Send(kFeedTick, id, msg, fdEncodeTickReply(msg, t));
 }
 
-bool Session::SendDueTrades(SimSecurity& s, uint32_t id, int minute) {
-    // Trades of minutes gone by that no one was sent stay unsent: a tick is of the minute now.
-    while (s.sent < s.done && s.schedule[s.sent].minute < minute) ++s.sent;
+bool Session::SendDueTrades(SimSecurity& s, uint32_t id) {
+    // Every trade goes, stamped with the minute it fell in, also one whose minute ended before
+    // the subscriber's turn came: a minute traded live holds what the same minute is answered
+    // with later, whatever the rate of the ticks. A simulated session (--date) stamps its ticks
+    // with its own minute, which the ticks sent move on, as it stamps its quotes.
     if (s.sent >= s.done) return false;
     uint8_t msg[kTickReplyLength] = {};
     TickReply t{};
-    t.hour = uint8_t(minute / 60);
-    t.minute = uint8_t(minute % 60);
     t.priceCode = 2;
     for (; s.sent < s.done; ++s.sent) {
-        t.price = s.schedule[s.sent].price;
-        t.sizeOrAsk = s.schedule[s.sent].size;
+        const SimTrade& trade = s.schedule[s.sent];
+        if (trade.price < s.bid || trade.price > s.ask) {
+            // The quote moves with the trades first: a client refuses a trade far outside the
+            // bid and ask it holds, and the minute it builds would lose the trade's size.
+            TickReply q{};
+            q.hour = uint8_t(trade.minute / 60);
+            q.minute = uint8_t(trade.minute % 60);
+            q.priceCode = 2;
+            s.bid = trade.price - 1;
+            s.ask = trade.price + 1;
+            SendQuote(id, q, trade.price);
+        }
+        const int stamp = gDate ? NowMinute() : trade.minute;
+        t.hour = uint8_t(stamp / 60);
+        t.minute = uint8_t(stamp % 60);
+        t.price = trade.price;
+        t.sizeOrAsk = trade.size;
         Send(kFeedTick, id, msg, fdEncodeTickReply(msg, t));
     }
     return true;
@@ -582,7 +642,7 @@ SimSecurity& Session::Security(const std::string& symbol) {
     const Subscription* follower = nullptr;
     for (const Subscription& sub : subs_)
         if (SimBaseSymbol(sub.symbol) == base) follower = &sub;
-    if (!follower || !SendDueTrades(s, follower->id, NowMinute())) s.sent = s.done;
+    if (!follower || !SendDueTrades(s, follower->id)) s.sent = s.done;
     return s;
 }
 
@@ -641,8 +701,15 @@ void Session::Handle(const uint8_t* msg, int length) {
         case kFeedQuote: AnswerQuote(r); break;
         case kFeedTick:
             if (r.count == 1) {
-                bool known = false;
-                for (auto& s : subs_) known |= s.id == id;
+                bool known = false, followed = false;
+                const std::string base = SimBaseSymbol(SymbolText(r.symbol));
+                for (auto& s : subs_) known |= s.id == id, followed |= SimBaseSymbol(s.symbol) == base;
+                if (!followed) {
+                    // A first subscriber gets the trades since the quote it asked; the trades of
+                    // the minutes before this one of a security no one asked for were traded unseen.
+                    SimSecurity& s = gMarket.At(base, Today(), NowSecond());
+                    while (s.sent < s.done && s.schedule[s.sent].minute < NowMinute()) ++s.sent;
+                }
                 if (!known) subs_.push_back({id, 0, SymbolText(r.symbol)});
                 if (subs_.size() == 1) pushStart_ = Clock::now(), pushed_ = 0;
             } else if (r.count == 2) {
