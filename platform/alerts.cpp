@@ -121,7 +121,8 @@ void FitTexts(std::vector<uint8_t>* ditl, Rect* bounds) {
 }
 
 // An alert sits over the window that raised it (the front window when it opened), else the
-// middle of the main screen, and always whole on the screen.
+// middle of the main screen, and always whole on the screen. A dialog that raised it stays in
+// sight: the alert stands below it, else above, right or left of it, where it fits whole.
 void CentreOnRaiser(DialogRef d, WindowRef raiser) {
     Rect screen, over, box;
     (void)GetAvailableWindowPositioningBounds(GetMainDevice(), &screen);
@@ -129,6 +130,25 @@ void CentreOnRaiser(DialogRef d, WindowRef raiser) {
     if (GetWindowBounds(d, kWindowContentRgn, &box) != noErr) return;
     const int w = box.right - box.left, h = box.bottom - box.top;
     int left = (over.left + over.right - w) / 2, top = (over.top + over.bottom - h) / 2;
+    if (raiser && raiser != d && KWIsDialog(raiser) && IsWindowVisible(raiser)) {
+        constexpr int kGap = 8;
+        const int midLeft = std::max<int>(screen.left, std::min<int>(left, screen.right - w));
+        const int midTop = std::max<int>(screen.top, std::min<int>(top, screen.bottom - h));
+        const struct {
+            int left, top;
+        } places[] = {{midLeft, over.bottom + kGap},
+                      {midLeft, over.top - kGap - h},
+                      {over.right + kGap, midTop},
+                      {over.left - kGap - w, midTop}};
+        for (const auto& p : places)
+            if (p.left >= screen.left && p.top >= screen.top && p.left + w <= screen.right &&
+                p.top + h <= screen.bottom) {
+                MoveWindow(d, int16_t(p.left), int16_t(p.top), false);
+                return;
+            }
+        // No side has room: it covers the dialog's lower part, its own frame setting it apart.
+        top = over.bottom - h / 2;
+    }
     left = std::max<int>(screen.left, std::min<int>(left, screen.right - w));
     top = std::max<int>(screen.top, std::min<int>(top, screen.bottom - h));
     MoveWindow(d, int16_t(left), int16_t(top), false);
@@ -175,6 +195,7 @@ DialogRef KWNewAlertDialog(int16_t id, int16_t icon) {
     if (!dlg) return nullptr;
     CentreOnRaiser(dlg, raiser);
     KWDialogRec* rec = KWDialogRecOf(dlg);
+    rec->framed = true;
     rec->icon = icon;
     rec->defaultItem = (stages & 8) ? 2 : 1;
     // Escape takes the second item when it is a button; a one-button alert it simply closes.
@@ -224,6 +245,7 @@ DialogRef KWNewStandardAlertDialog(int16_t type, ConstStr255Param error, ConstSt
     if (!d) return nullptr;
     CentreOnRaiser(d, raiser);
     KWDialogRec* rec = KWDialogRecOf(d);
+    rec->framed = true;
     rec->icon = type == kAlertPlainAlert ? int16_t(kKWNoIcon) : int16_t(type);
     rec->defaultItem = 1;
     rec->cancelItem = 1;

@@ -90,6 +90,21 @@ void KWExpandParamText(const uint8_t* text, size_t len, Str255 out) {
     std::copy(r.begin(), r.begin() + long(n), out + 1);
 }
 
+// The border of a modal alert: a thin outer line and a heavy inner one, in black.
+void KWDrawAlertFrame(const Rect& bounds) {
+    RGBColor saved;
+    GetForeColor(&saved);
+    ForeColor(blackColor);
+    PenNormal();
+    Rect r = bounds;
+    FrameRect(&r);
+    InsetRect(&r, 3, 3);
+    PenSize(2, 2);
+    FrameRect(&r);
+    PenNormal();
+    RGBForeColor(&saved);
+}
+
 void KWDrawAlertIcon(int16_t icon) {
     Rect r{10, 20, 42, 52};
     RGBColor saved;

@@ -356,6 +356,7 @@ void DrawDialog(DialogRef d) {
     Rect r;
     GetPortBounds(GetWindowPort(d), &r);
     EraseRect(&r);
+    if (rec->framed) KWDrawAlertFrame(r);
     if (rec->icon != kKWNoIcon) KWDrawAlertIcon(rec->icon);
     for (size_t i = 0; i < rec->items.size(); ++i) KWDrawItem(rec, int(i));
 }

@@ -31,6 +31,9 @@ struct KWDialogRec {
     int16_t selStart = 0, selEnd = 0;
     int16_t procID = dBoxProc;
     int16_t icon = kKWNoIcon;
+    // An alert draws its own border: where no window manager frames windows it would otherwise
+    // run into the dialog or window it stands by.
+    bool framed = false;
     int16_t resFile = -1;  // the file the items came from; their pictures come from it too
 };
 
@@ -42,6 +45,7 @@ void KWForgetDialog(WindowRef w);
 bool KWParseDITL(KWDialogRec* rec, const uint8_t* data, size_t size, int16_t dh, int16_t dv);
 void KWDrawItem(KWDialogRec* rec, int index);  // 0-based, with the dialog's port current
 void KWDrawAlertIcon(int16_t icon);
+void KWDrawAlertFrame(const Rect& bounds);  // the port's bounds, with the dialog's port current
 // Keys and clicks on the dialog itself; true with *itemHit when an enabled item was hit.
 bool KWDialogKey(KWDialogRec* rec, const EventRecord* e, DialogItemIndex* itemHit);
 bool KWDialogClick(KWDialogRec* rec, const EventRecord* e, DialogItemIndex* itemHit);

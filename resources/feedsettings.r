@@ -133,9 +133,9 @@ resource 'DITL' 366 "Server settings" purgeable
   pstring "Session times (hh:mm, local time)"
   align 2
   u32 0
-  rect 270 20 286 440
+  rect 264 20 296 440
   u8 8
-  pstring "Leave the list empty to run without AutoPilot."
+  pstring "AutoPilot opens this list; with none, the list the program starts with. To clear it, click AutoPilot List… and Cancel."
   align 2
   u32 0
   rect 0 0 1 1

@@ -14,6 +14,7 @@
 #include "database/listedit.h"
 #include "database/datafile.h"
 #include "database/listfile.h"
+#include "database/listwindow.h"
 #include "foundation/fileutil.h"
 #include "foundation/strings.h"
 #include "platform/cursors.h"
@@ -84,7 +85,12 @@ void CopyName(Str255 to, const FSSpec& spec) { CopyPStrings(spec.name, to); }
         err = UpdateFutures(file);
     } else if (type == kDataFileType) {
         CopyName(g.curName, file);
+        // A document opened with no list file loaded joins the new, untitled list only to be
+        // shown: that is no change of the user's, and a quit right after asks nothing.
+        KWWindowRec* main = MainListRecord();
+        const bool untouched = main && !main->hasFile && !main->modified;
         if (SearchList(file, g.mainWindow) == 0) AddToList(file, g.mainWindow);
+        if (untouched) main->modified = 0;
         err = HandleChartsMenu(file, g.defaultChartStyle, 0, nullptr);
         // No bars is no news for a chart asked for from a list; a document that has not even
         // its header is a damaged file, and the user who opened it is told so.

@@ -154,22 +154,14 @@ TEST_F(CutShort, TheListThatHoldsItSaysSoWhenItOpens) {
     EXPECT_EQ(ReadBytes(acme), cut);
 }
 
-// Named on the command line, the file opens as a chart in the same way. The list it joined
-// has no file and no title: the quit's save question names it "Untitled", never nothing.
+// Named on the command line, the file opens as a chart in the same way. The new list it joined
+// holds it only to show it: the quit asks to save nothing.
 TEST_F(CutShort, OpenedAsADocumentItShowsItsBarsAndSaysBarsAreMissing) {
     Shown s;
-    const std::string asked = "Save changes to the document ";
-    KWSetMessageBoxHook([&](const std::string& text) {
-        alerts.push_back(text);
-        return int16_t(text.rfind(asked, 0) == 0 ? 2 : 1);  // Don't Save
-    });
     const int status = Script({[&] { TakeFront(&s); }, [] { EXPECT_TRUE(Choose("File", "Quit")); }}, 300, {acme});
     EXPECT_EQ(status, 0);
     ExpectShownAndSaid(s);
-    auto question =
-        std::find_if(alerts.begin(), alerts.end(), [&](const std::string& a) { return a.rfind(asked, 0) == 0; });
-    ASSERT_NE(question, alerts.end());
-    EXPECT_EQ(*question, asked + "Untitled");
+    for (const std::string& a : alerts) EXPECT_EQ(a.rfind("Save changes to the document ", 0), std::string::npos) << a;
 }
 
 // The same file handed over by a later launch while the program is in the background: the

@@ -10,6 +10,9 @@
 #include "database/listrows.h"
 #include "feed/session.h"
 #include "foundation/dates.h"
+#include "foundation/resfile.h"
+#include "foundation/strings.h"
+#include "records/resourceids.h"
 #include "platform/aliases.h"
 #include "platform/bigendian.h"
 #include "platform/credentials.h"
@@ -215,6 +218,45 @@ TEST_F(FeedSettings, ServerAutoPilotListIsChosenRemembered) {
     EXPECT_FALSE(SetServer());
     EXPECT_EQ(shown, "");
     (void)list;
+}
+
+// The AutoPilot field shows the list AutoPilot opens, kept apart from the list the program
+// starts with; the words under it say so and how to clear it. Done as they say, the AutoPilot
+// list is forgotten and the start list is not.
+TEST_F(FeedSettings, ServerWordsSayWhatTheAutoPilotFieldHoldsAndClearingKeepsTheStartList) {
+    FSSpec autoList = DataFile("Tour Of Mine"), startList = DataFile("Start List");
+    for (auto [spec, id] : {std::pair{&autoList, kPrefsAutoListAlias}, std::pair{&startList, kPrefsLastListAlias}}) {
+        Handle alias = nullptr;
+        ASSERT_EQ(NewAlias(nullptr, spec, &alias), noErr);
+        Str255 name;
+        CopyPStrings(spec->name, name);
+        ASSERT_EQ(RandRResource(g.prefsResFile, kAlisType, id, alias, name), noErr);
+        DisposeHandle(alias);
+    }
+    g.startListSpec = startList;
+    KWSetNavHook([](const KWNavRequest&, std::string*) { return false; });  // the file dialog: Cancel
+    std::string shown, words, cleared;
+    static const char* const good[4] = {"09:15", "16:15", "09:30", "16:00"};
+    gSteps.push_back([&](DialogRef d) {
+        shown = Text(d, 13);
+        words = Text(d, 24);
+        ClickItem(d, 19);
+    });
+    gSteps.push_back([&](DialogRef d) {
+        cleared = Text(d, 13);
+        Fill(d, "", good);
+    });
+    gSteps.push_back([](DialogRef d) { ClickItem(d, 1); });
+    EXPECT_TRUE(SetServer());
+    EXPECT_NE(shown.find("Tour Of Mine"), std::string::npos) << shown;
+    EXPECT_EQ(words.rfind("AutoPilot opens this list", 0), 0u) << words;
+    EXPECT_NE(words.find("click AutoPilot List\xC9 and Cancel"), std::string::npos) << words;
+    EXPECT_EQ(words.find("empty"), std::string::npos) << "a field the user cannot type into: " << words;
+    EXPECT_EQ(cleared, "");
+    UseResFile(g.prefsResFile);
+    EXPECT_EQ(Get1Resource(kAlisType, kPrefsAutoListAlias), nullptr) << "the AutoPilot list is forgotten";
+    EXPECT_NE(Get1Resource(kAlisType, kPrefsLastListAlias), nullptr) << "the start list is kept";
+    EXPECT_EQ(PString(g.startListSpec.name), "Start List");
 }
 
 TEST_F(FeedSettings, ServerShowsAShortMarketHoursBlockAsZeros) {

@@ -32,10 +32,10 @@ struct UnsavedSession : SessionRun {
 };
 }  // namespace
 
-// Without its sample list the program starts with a new, untitled list, which a data file
-// named on the command line joins. Quit asks to save it; Save, then Cancel in the file dialog,
-// cancels the quit: the program runs on with the list as it was. The dialog starts in the
-// sample list's folder, a folder that is there.
+// Without its sample list the program starts with a new, untitled list, which the data files
+// named on the command line join; the user then removes one of them. Quit asks to save the
+// list; Save, then Cancel in the file dialog, cancels the quit: the program runs on with the
+// list as it was. The dialog starts in the sample list's folder, a folder that is there.
 TEST_F(UnsavedSession, QuitThenSaveThenCancelInTheFileDialogKeepsTheProgramAndTheList) {
     for (const char* f : {"A Tour List", "._A Tour List"}) std::filesystem::remove(Demo(f));
     struct Seen {
@@ -44,8 +44,12 @@ TEST_F(UnsavedSession, QuitThenSaveThenCancelInTheFileDialogKeepsTheProgramAndTh
     } s;
     const int status = Script({[&] {
                                    s.entriesBefore = MainListBlock() ? MainListBlock()->entryCount : 0;
-                                   ASSERT_TRUE(Choose("File", "Quit"));
+                                   ASSERT_EQ(s.entriesBefore, 2);
+                                   MainListBlock()->currentRow = 2;
+                                   ASSERT_TRUE(Choose("List", "Remove Security", g.mainWindow));
                                },
+                               Until([] { return AtRest() && MainListBlock()->entryCount == 1; }, "the row removed"),
+                               [&] { ASSERT_TRUE(Choose("File", "Quit")); },
                                [&] {
                                    s.quit = g.quitRequested != 0;
                                    s.mainShown = g.mainWindow && IsWindowVisible(g.mainWindow);
@@ -55,9 +59,8 @@ TEST_F(UnsavedSession, QuitThenSaveThenCancelInTheFileDialogKeepsTheProgramAndTh
                                        MainListRecord()->modified = 0;  // the script's own end asks nothing
                                    EndScript();
                                }},
-                              300, {Demo("Acme Industries")});
+                              300, {Demo("Acme Industries"), Demo("Gold")});
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(s.entriesBefore, 1);
     ASSERT_FALSE(alerts.empty());
     EXPECT_EQ(alerts.back().rfind("Save changes to the document Untitled", 0), 0u) << alerts.back();
     ASSERT_EQ(dialogs.asked.size(), 1u);
@@ -68,6 +71,37 @@ TEST_F(UnsavedSession, QuitThenSaveThenCancelInTheFileDialogKeepsTheProgramAndTh
     EXPECT_TRUE(s.mainShown);
     EXPECT_EQ(s.entriesAfter, 1);
     EXPECT_EQ(s.modifiedAfter, 1) << "the list keeps its change, still to be saved";
+}
+
+// A data file named on the command line shows as its chart, in a new list made to hold it.
+// Nothing was changed by the user: File > Quit ends the run without a question, and every
+// window the run showed bore a name (the chart's is the security's).
+TEST_F(UnsavedSession, ADocumentOpenedAndQuitAsksNothing) {
+    std::string chartTitle;
+    bool ranOn = false;
+    const int status = Script({Until(
+                                   [&] {
+                                       WindowRef front = FrontWindow();
+                                       const KWWindowRec* rec = front ? GetKWWindowPtr(front) : nullptr;
+                                       if (!AtRest() || !rec || rec->windowKind != kindChart) return false;
+                                       Str255 t;
+                                       GetWTitle(front, t);
+                                       chartTitle.assign(reinterpret_cast<const char*>(t + 1), t[0]);
+                                       return true;
+                                   },
+                                   "the chart of the document"),
+                               [&] { ASSERT_TRUE(Choose("File", "Quit")); },
+                               [&] {
+                                   ranOn = true;  // the quit did not end the run
+                                   if (MainListRecord()) MainListRecord()->modified = 0;
+                                   EndScript();
+                               }},
+                              300, {Demo("Gold")});
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(chartTitle.rfind("Gold ", 0), 0u) << chartTitle;
+    for (const std::string& a : alerts) EXPECT_EQ(a.find("Save changes"), std::string::npos) << a;
+    EXPECT_TRUE(dialogs.asked.empty()) << "no file dialog";
+    EXPECT_FALSE(ranOn) << "File > Quit ends the run";
 }
 
 namespace {

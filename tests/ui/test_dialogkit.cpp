@@ -12,6 +12,7 @@
 #include "platform/alerts.h"
 #include "platform/dialogs.h"
 #include "platform/geometry.h"
+#include "platform/qdport.h"
 #include "platform/lists.h"
 #include "platform/resources.h"
 #include "platform/toolboxres.h"
@@ -400,8 +401,8 @@ TEST_F(DialogKit, AlertsSitOverTheirWindowCarryNoMenuBarAndEscapeClosesOneButton
     const uint8_t err[] =
         "\x05"
         "Oops.";
-    DialogRef alerts[] = {KWNewAlertDialog(300, 0), KWNewStandardAlertDialog(kAlertStopAlert, err, nullptr)};
-    for (DialogRef a : alerts) {
+    for (int kind = 0; kind < 2; ++kind) {  // each made while the raiser is in front, as alerts come
+        DialogRef a = kind == 0 ? KWNewAlertDialog(300, 0) : KWNewStandardAlertDialog(kAlertStopAlert, err, nullptr);
         ASSERT_TRUE(a);
         EXPECT_EQ(a->widget->menuBar, nullptr) << "an alert shows no menu bar";
         Rect over, box;
@@ -420,6 +421,38 @@ TEST_F(DialogKit, AlertsSitOverTheirWindowCarryNoMenuBarAndEscapeClosesOneButton
     DisposeDialog(modal);
     EXPECT_NE(raiser->widget->menuBar, nullptr);
     DisposeWindow(raiser);
+}
+
+// An alert a dialog raised (a value it refuses) stands clear of that dialog, so both can be
+// read, and each alert draws its own border: a thin outer line and a heavy one inside it.
+TEST_F(DialogKit, AnAlertFromADialogStandsClearOfItInItsBorder) {
+    DialogRef dialog = Make({{{10, 10, 30, 80}, kButtonDialogItem, "OK"}}, Rect{100, 200, 300, 600});
+    ASSERT_TRUE(dialog);
+    SelectWindow(dialog);
+    const uint8_t text[] =
+        "\x0B"
+        "Disk full.";
+    ParamText(text, nullptr, nullptr, nullptr);
+    const uint8_t err[] =
+        "\x05"
+        "Oops.";
+    for (int kind = 0; kind < 2; ++kind) {
+        DialogRef a = kind == 0 ? KWNewAlertDialog(300, 0) : KWNewStandardAlertDialog(kAlertStopAlert, err, nullptr);
+        ASSERT_TRUE(a);
+        Rect over, box, common;
+        GetWindowBounds(dialog, kWindowStructureRgn, &over);
+        GetWindowBounds(a, kWindowStructureRgn, &box);
+        EXPECT_FALSE(SectRect(&over, &box, &common)) << "alert " << kind << " covers the dialog";
+        EXPECT_GT(box.top, over.bottom) << "alert " << kind << " stands below the dialog";
+        const QImage& image = a->port.image;
+        const int right = image.width() - 1, bottom = image.height() - 1;
+        for (QPoint p : {QPoint(0, 0), QPoint(right, bottom), QPoint(3, 3), QPoint(4, 4), QPoint(right - 3, 20)})
+            EXPECT_EQ(qGray(image.pixel(p)), 0) << "alert " << kind << " border at " << p.x() << "," << p.y();
+        EXPECT_EQ(qGray(image.pixel(1, 1)), 255) << "alert " << kind << ": the two lines stand apart";
+        DisposeDialog(a);
+        SelectWindow(dialog);
+    }
+    DisposeDialog(dialog);
 }
 
 TEST_F(DialogKit, GrabsToLookAt) {
