@@ -1,6 +1,7 @@
 // Filling a list entry from its security data file: texts and settings from the resource
 // part, then the newest and previous bars, change, pivots and volume change from the data.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "database/datafile.h"
@@ -61,6 +62,46 @@ struct NewestRecords {
         return noErr;
     }
 };
+
+// A file that stores its 52-week figures as 0 (as the breadth files do, whose figures the
+// feed never sets) shows the range of its newest year of bars, as a chart or an export of it finds
+// it: the records read back from the newest, a block at a time, to a year before it.
+void YearRangeFromBars(int16_t ref, int32_t n, SecurityRec* rec) {
+    constexpr int32_t kBlock = 128;
+    uint8_t bytes[kBlock * kDataRecordSize];
+    int32_t cutoff = 0;
+    bool dated = false, high = false, low = false, done = false;
+    float top = 0, bottom = 0;
+    for (int32_t last = n; last >= 1 && !done;) {
+        const int32_t first = std::max<int32_t>(1, last - kBlock + 1);
+        const int32_t want = (last - first + 1) * kDataRecordSize;
+        int32_t size = want;
+        if (KWReadAt(ref, int64_t(first) * kDataRecordSize, &size, bytes) != noErr || size != want) return;
+        for (int32_t i = last; i >= first && !done; --i) {
+            BarRecord bar;
+            UnpackBar(bytes + size_t(i - first) * kDataRecordSize, &bar);
+            if (!dated) {
+                cutoff = int32_t(bar.date) - 366;
+                dated = true;
+            }
+            if (bar.date <= cutoff) {
+                done = true;
+                break;
+            }
+            if (!std::isnan(bar.high) && (!high || bar.high > top)) {
+                top = bar.high;
+                high = true;
+            }
+            if (!std::isnan(bar.low) && (!low || bar.low < bottom)) {
+                bottom = bar.low;
+                low = true;
+            }
+        }
+        last = first - 1;
+    }
+    if (high) rec->yearHigh = top;
+    if (low) rec->yearLow = bottom;
+}
 
 void ClearQuote(SecurityRec* rec) {
     rec->open = rec->high = rec->low = rec->last = 0;
@@ -331,6 +372,10 @@ void SymbolToProgramNotation(SecurityRec* rec, bool shortFuture) {
     StringToFloat(yearText[1], &rec->yearLow);
     if (yearText[0][0] == 0) rec->yearHigh = 0;
     if (yearText[1][0] == 0) rec->yearLow = 0;
+    // Only stored zeros ask for the bars: a file without the texts costs a list read nothing more.
+    if (!err && rec->kind != kKindNoBars && n >= 1 && yearText[0][0] != 0 && yearText[1][0] != 0 &&
+        rec->yearHigh == 0 && rec->yearLow == 0)
+        YearRangeFromBars(ref, n, rec);
     if (!err)
         std::memcpy(rec->name, spec.name, size_t(std::min<uint8_t>(spec.name[0], 32)) + 1),
             rec->name[0] = std::min<uint8_t>(spec.name[0], 32);

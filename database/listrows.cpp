@@ -32,6 +32,12 @@ const char* const kLiveLabels[kLiveColumns] = {"Time", "Symbol", "Last",     "Ch
 void Price(float v, int16_t format, Str255 out) { FloatToString(v, format, out); }
 void Whole(int32_t v, Str255 out) { NumToString(v, out); }
 
+bool ShowsDigit(ConstStr255Param text) {
+    for (int i = 1; i <= text[0]; ++i)
+        if (text[i] >= '1' && text[i] <= '9') return true;
+    return false;
+}
+
 // Copies text right-aligned in a column of `width` starting at `start`; never left of it.
 void PutRight(ConstStr255Param text, Str255 line, int16_t start, int16_t width) {
     int16_t pos = int16_t(start + width - text[0]);
@@ -86,7 +92,7 @@ void NewSetList(SecurityRec* rec, int16_t columnWidths[], Str255 cells[]) {
         }
     } else {
         Price(rec->last, f, cells[o + 1]);
-        Price(rec->netChange, f, cells[o + 2]);
+        ChangeText(rec->netChange, f, cells[o + 2]);
         Price(rec->percentChange, 2, cells[o + 3]);
         Price(rec->high, f, cells[o + 4]);
         Price(rec->low, f, cells[o + 5]);
@@ -161,7 +167,7 @@ void SetList(SecurityRec* rec, int16_t columnWidths[], Str255 line) {
         }
         switch (k) {
             case 1: Price(rec->last, f, text); break;
-            case 2: Price(rec->netChange, f, text); break;
+            case 2: ChangeText(rec->netChange, f, text); break;
             case 3: Price(rec->percentChange, 2, text); break;
             case 4: Price(rec->high, f, text); break;
             case 5: Price(rec->low, f, text); break;
@@ -175,6 +181,18 @@ void SetList(SecurityRec* rec, int16_t columnWidths[], Str255 line) {
     }
     int16_t namePos = int16_t(start[10] + 3 + columnWidths[10] - (rec->kind == kKindNoBars ? 1 : 0));
     MidstrR(rec->name, line, namePos, columnWidths[11]);
+}
+
+void ChangeText(float change, int16_t format, Str255 out) {
+    FloatToString(change, format, out);
+    if (!ShowsDigit(out)) FloatToString(0, format, out);
+}
+
+bool RowRises(const SecurityRec& rec) {
+    if (rec.netChange >= 0) return true;
+    Str255 text;
+    FloatToString(rec.netChange, DetermineFormat(rec.priceFormat, rec.kind, rec.tick), text);
+    return !ShowsDigit(text);
 }
 
 void UpdateRank(SecurityRec* rec, int16_t code) {

@@ -27,6 +27,12 @@ bool CellMayBeBold(int cell, bool monitorOn);
 // The name cell of the normal set: the name cut to kNameCellLength, after two blanks.
 void SetNameCell(const SecurityRec& rec, Str255 cell);
 void SetList(SecurityRec* rec, int16_t columnWidths[], Str255 line);
+// The net change's text in a price format: a change too small to show a digit in it (a fall
+// of a fraction of a cent) is no change to the reader, and reads as a change of 0 does.
+void ChangeText(float change, int16_t format, Str255 out);
+// Whether a row is drawn in the rising colour: a net change of 0 or above, or one that shows
+// as 0 in the row's price format.
+bool RowRises(const SecurityRec& rec);
 void UpdateRank(SecurityRec* rec, int16_t rankCode);
 // value truncated to a whole number with "." before its last digit: 123 "12.3", -5 "-.5".
 void OneDecimalText(double value, Str255 out);

@@ -54,7 +54,7 @@ bool Begin(KWWindowRec* main, int16_t row, int16_t rightLess, RowDrawing* d) {
     Rect band{d->top, 16, d->bottom, int16_t(d->port.right - rightLess)};
     ClipRect(&band);
     const SecurityRec& e = block->entries[row];
-    Fore(e.netChange >= 0 ? g.listColors[2] : g.listColors[3]);
+    Fore(RowRises(e) ? g.listColors[2] : g.listColors[3]);
     if (row % 2 == 0) Back(g.listColors[1]);
     return true;
 }
@@ -464,7 +464,7 @@ RowColours ColoursOf(const SecurityRec& e, int16_t row) {
         c.markerBack = c.back = c.rowBack;
         return c;
     }
-    GetEntryColor(g.palette, e.netChange >= 0 ? g.listColors[2] : g.listColors[3], &c.row);
+    GetEntryColor(g.palette, RowRises(e) ? g.listColors[2] : g.listColors[3], &c.row);
     if (row % 2 == 0) GetEntryColor(g.palette, g.listColors[1], &c.rowBack);
     GetEntryColor(g.palette, 0, &c.markerBack);
     GetEntryColor(g.palette, 1, &c.marker);

@@ -115,7 +115,8 @@ void Ticker(const char* text, ConstStr255Param more, bool beep) { MessageTickerC
 
 void QuoteBug(SecurityRec* e) {
     if (e->listIndex >= 1 && e->listIndex <= 3)
-        SetBugString(e->netChange, int16_t(e->listIndex + 3), e->cells[kLiveNetChange]);
+        SetBugString(RowRises(*e) ? std::max(e->netChange, 0.0f) : e->netChange, int16_t(e->listIndex + 3),
+                     e->cells[kLiveNetChange]);
 }
 
 // The check that ends an automatic update runs once for it: the rebuild replies that still
@@ -191,7 +192,7 @@ void TakeTrade(Pass& p, int32_t slot, int16_t row, SecurityRec* e, int16_t oldMi
         direction = e->last > e->prevLast ? 0 : 1;
         g.targetWindow = e->chartWindowChain ? e->chartWindowChain->window : nullptr;
         e->netChange = e->last - e->prevClose;
-        PriceCell(e, e->netChange, e->cells[kLiveNetChange]);
+        ChangeText(e->netChange, DetermineFormat(e->priceFormat, e->kind, e->tick), e->cells[kLiveNetChange]);
         float& level = direction == 0 ? e->upperAlert : e->lowerAlert;
         bool crossed = level > 0 && (direction == 0 ? e->last > level : e->last < level);
         if (crossed) {

@@ -72,7 +72,7 @@ void DrawRow(KWWindowRec* main, int16_t row, int16_t y, bool full, bool markCurr
     const Rect* rects = main->columnRects;
     const bool live = g.quoteMonitorOn;
     const int16_t n = ColumnCount();
-    Fore(e.netChange >= 0 ? g.listColors[2] : g.listColors[3]);
+    Fore(RowRises(e) ? g.listColors[2] : g.listColors[3]);
     Back(row % 2 == 0 ? g.listColors[1] : g.listColors[0]);
     const int16_t top = int16_t(y - g.listMetrics[4]);
     for (int16_t k = 1; k <= n; ++k) {

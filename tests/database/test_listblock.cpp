@@ -119,6 +119,42 @@ TEST_F(GetSymbolTest, FuturesWithoutFiguresAndKindWithoutBars) {
     EXPECT_EQ(rec.stockAlerts[3], 0);
 }
 
+// A file that stores its 52-week figures as 0 shows its newest year's range
+// from the list's opening, as an export of it finds it; stored figures stand as they are.
+TEST_F(GetSymbolTest, AFileWithoutYearFiguresShowsItsYearsRange) {
+    struct Case {
+        const char* what;
+        const char* high;  // the stored texts
+        const char* low;
+        float wantHigh, wantLow;
+    } cases[] = {
+        {"texts of 0", "0", "0", 1995, 734},
+        {"stored figures", "25.5", "7.25", 25.5f, 7.25f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Bars over more than a year: the oldest, a year and more before the newest, hold
+        // the widest range and are not in it.
+        std::vector<Bar> bars;
+        for (int16_t d = 6500; d <= 7000; d += 2)
+            bars.push_back(Bar{d < 6634 ? 5000.0f : 1000 + float(d % 50), d < 6634 ? 1.0f : 800 + float(d % 30), 900,
+                               100, d, 900, 0});
+        bars[bars.size() / 2].high = 1995;
+        bars[bars.size() - 3].low = 734;
+        auto v = Header(int16_t(bars.size()), 0.01f, 1, 0, 4, 0.0f, 0.0f);
+        for (const Bar& b : bars) AddBar(v, b);
+        WriteBytes(home.Path("Breadth"), v);
+        std::vector<FixtureRes> res = {{"STR ", 103, nullptr, 0, Pstr("NADV")}};
+        if (c.high) res.push_back({"STR ", 100, nullptr, 0, Pstr(c.high)});
+        if (c.low) res.push_back({"STR ", 101, nullptr, 0, Pstr(c.low)});
+        WriteSidecar(home, "Breadth", res);
+        SecurityRec rec{};
+        ASSERT_EQ(GetSymbol(Spec(home, "Breadth"), &rec), noErr);
+        EXPECT_FLOAT_EQ(rec.yearHigh, c.wantHigh);
+        EXPECT_FLOAT_EQ(rec.yearLow, c.wantLow);
+    }
+}
+
 // The list and the chart read one header alike: each unusable tick becomes cents in format 2.
 TEST_F(GetSymbolTest, HeaderCorrectedAsTheChartCorrectsIt) {
     const float nan = std::numeric_limits<float>::quiet_NaN();

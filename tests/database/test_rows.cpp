@@ -29,6 +29,42 @@ TEST(OneDecimal, TruncatesAndInsertsThePoint) {
     }
 }
 
+// A change too small to show a digit in the row's format reads as a change of 0 and draws in
+// the rising colour; one that shows a digit keeps its sign, in cents, tenths of cents and whole
+// units (prices are cut, not rounded, to their format).
+TEST(NetChange, AChangeThatShowsAsZeroIsNoChange) {
+    struct Case {
+        float change, tick;
+        int16_t format;  // as stored; RowRises works it out again
+        const char* text;
+        bool rises;
+    } cases[] = {
+        {-0.004f, 0.01f, 2, "0", true},
+        {-0.00001f, 0.01f, 2, "0", true},
+        {0, 0.01f, 2, "0", true},
+        {0.004f, 0.01f, 2, "0", true},
+        {-0.009f, 0.01f, 2, "0", true},
+        {-0.01f, 0.01f, 2, "-.01", false},
+        {-1.5f, 0.01f, 2, "-1.50", false},
+        {-0.6f, 1, 0, "0", true},
+        {-1.5f, 1, 0, "-1", false},
+        {-0.0004f, 0.001f, 3, "0", true},
+        {-0.0015f, 0.001f, 3, "-.001", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        Str255 out;
+        ChangeText(c.change, c.format, out);
+        EXPECT_EQ(Text(out), c.text);
+        SecurityRec rec{};
+        rec.kind = kKindStock;
+        rec.tick = c.tick;
+        rec.priceFormat = c.format;
+        rec.netChange = c.change;
+        EXPECT_EQ(RowRises(rec), c.rises);
+    }
+}
+
 TEST_F(RowsTest, RankCodes) {
     SecurityRec rec{};
     rec.last = 110;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "database/listrows.h"
 #include "platform/timezone.h"
 #include "records/windowrec.h"
 #include "tests/feed/feed_fixture.h"
@@ -49,6 +50,25 @@ TEST_F(LiveRows, EveryColumnFollowsTheQuoteTheTradeAndTheBidAsk) {
     ProcessAmbrel();
     EXPECT_EQ(e.tradeSize, 300);
     EXPECT_EQ(Text(e.cells[kLiveTradeSize]), "300");
+}
+
+// A previous close kept to more places than the price shows (a stored day's close): a trade a
+// fraction of a cent below it is no change on the row, "0" as an unchanged security shows,
+// and the row counts as rising; a cent's fall shows and falls.
+TEST_F(LiveRows, AFallTooSmallToShowIsNoChange) {
+    SecurityRec& e = Add(1, "IBM");
+    QueueQuote(1, FullQuote(50.5, 49, 51, 48, 49.5, 9, 58));
+    ProcessAmbrel();
+    e.prevClose = 50.004f;
+    QueueTick(1, 50.00, 100, 601);
+    ProcessAmbrel();
+    EXPECT_LT(e.netChange, 0);
+    EXPECT_EQ(Text(e.cells[kLiveNetChange]), "0");
+    EXPECT_TRUE(RowRises(e));
+    QueueTick(1, 49.99, 100, 602);
+    ProcessAmbrel();
+    EXPECT_EQ(Text(e.cells[kLiveNetChange]), "-.01");
+    EXPECT_FALSE(RowRises(e));
 }
 
 // Trades the plausibility test refuses leave the row to the correcting quote asked for them;

@@ -363,4 +363,51 @@ TEST_F(QuoteRows, ALaterQuoteOfAHeldRowTakesItsPlace) {
     }
     EXPECT_EQ(Differing(shots[0], shots[1]), 0u);
 }
+
+// The row's text colour: rising for a change of 0 and for a fall too small to show in the
+// row's format, falling for a fall that shows. Counted as the text pixels of each colour.
+TEST_F(QuoteRows, AFallThatShowsAsZeroIsDrawnRising) {
+    RGBColor colours[4] = {{65535, 65535, 65535}, {0, 0, 0}, {0, 0x9999, 0}, {0xCCCC, 0, 0}};
+    g.palette = NewPalette(4, colours);
+    struct Gone {
+        ~Gone() {
+            DisposePalette(g.palette);
+            g.palette = nullptr;
+        }
+    } gone;
+    const int16_t listColors[4] = {0, 0, 2, 3};
+    std::memcpy(g.listColors, listColors, sizeof listColors);
+    struct Case {
+        float change;
+        const char* text;
+        bool rises;
+    } cases[] = {{0, "0", true}, {-0.004f, "0", true}, {-0.01f, "-.01", false}, {0.25f, ".25", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        SetPortWindowPort(window);
+        Rect all{0, 0, 400, 900};
+        EraseRect(&all);
+        SecurityRec& e = main.block->entries[1];
+        e = SecurityRec{};
+        e.kind = kKindStock;
+        e.tick = 0.01f;
+        e.priceFormat = 2;
+        e.netChange = c.change;
+        SetCell(e.cells[kLiveSymbol], "SYM");
+        SetCell(e.cells[kLiveLast], "50.00");
+        SetCell(e.cells[kLiveNetChange], c.text);
+        UpdateQuoteMonitor(main.rec.get(), 1, -1);
+        size_t rising = 0, falling = 0;
+        GrafPtr port = GetWindowPort(window);
+        for (int16_t v = 0; v < 60; ++v)
+            for (int16_t h = 0; h < 820; ++h) {
+                RGBColor px;
+                KWGetPixel(port, h, v, &px);
+                rising += px.green >> 8 == 0x99 && px.red >> 8 == 0;
+                falling += px.red >> 8 == 0xCC && px.green >> 8 == 0;
+            }
+        EXPECT_GT(c.rises ? rising : falling, 0u);
+        EXPECT_EQ(c.rises ? falling : rising, 0u);
+    }
+}
 }  // namespace
