@@ -333,10 +333,9 @@ void ConvertBackground(uint32_t requestId) {
     PutWhole(b, 28, reply.figure80 / 100);
     PutText(b, 29, reply.code6);
     PutWhole(b, 30, reply.figure72);
-    if (!quick) {
-        ShowIfChanged(d, 27, reply.name);
-        return;
-    }
+    // The order entry's item 27 names the security as the list does, or says the symbol is not
+    // in the list: the server's company name stays in the block, out of its way.
+    if (!quick) return;
     for (int16_t item = 23; item <= 30; ++item) ShowIfChanged(d, item, QQText(b, item));
     Str255 message;
     GetDialogItemText(d, kQQMessageItem, message);

@@ -320,6 +320,14 @@ TEST_F(QuickQuotes, TheOrderEntrysQuoteFollowsTheRowsLastQuote) {
     ProcessAmbrel();
     EXPECT_EQ(ItemText(g.pmDialog, 31), "33");
     EXPECT_EQ(ItemText(g.pmDialog, 33), "34");
+    // The name is the list's, whatever the server calls the company.
+    EXPECT_EQ(ItemText(g.pmDialog, 27), "ABC Corp");
+    BackgroundReply company{};
+    SetP(company.name, "ABC Simulated Corp");
+    uint8_t msg[kFeedMaxMessage] = {};
+    Queue(kFeedBackground, 1004, msg, fdEncodeBackgroundReply(msg, company));
+    ConvertBackground(1004);
+    EXPECT_EQ(ItemText(g.pmDialog, 27), "ABC Corp");
     QueueTick(1, 20.52, 200, 600);
     ProcessAmbrel();
     EXPECT_EQ(ItemText(g.pmDialog, 28), "20.52");
