@@ -372,8 +372,10 @@ void SymbolToProgramNotation(SecurityRec* rec, bool shortFuture) {
     StringToFloat(yearText[1], &rec->yearLow);
     if (yearText[0][0] == 0) rec->yearHigh = 0;
     if (yearText[1][0] == 0) rec->yearLow = 0;
-    // Only stored zeros ask for the bars: a file without the texts costs a list read nothing more.
-    if (!err && rec->kind != kKindNoBars && n >= 1 && yearText[0][0] != 0 && yearText[1][0] != 0 &&
+    // A breadth file, whose loads never store its figures, shows its bars' year; and only its
+    // stored zeros ask for them, so a file without the texts costs a list read nothing more.
+    // Other kinds store their figures at their first load, which compares them with the row's.
+    if (!err && rec->kind == kKindGeneralMarket && n >= 1 && yearText[0][0] != 0 && yearText[1][0] != 0 &&
         rec->yearHigh == 0 && rec->yearLow == 0)
         YearRangeFromBars(ref, n, rec);
     if (!err)

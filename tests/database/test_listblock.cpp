@@ -126,10 +126,13 @@ TEST_F(GetSymbolTest, AFileWithoutYearFiguresShowsItsYearsRange) {
         const char* what;
         const char* high;  // the stored texts
         const char* low;
+        int16_t kind;
         float wantHigh, wantLow;
     } cases[] = {
-        {"texts of 0", "0", "0", 1995, 734},
-        {"stored figures", "25.5", "7.25", 25.5f, 7.25f},
+        {"a breadth file's texts of 0", "0", "0", kKindGeneralMarket, 1995, 734},
+        {"a breadth file's stored figures", "25.5", "7.25", kKindGeneralMarket, 25.5f, 7.25f},
+        // A stock's first load stores its figures, comparing them with the row's: the row keeps 0.
+        {"a stock's texts of 0", "0", "0", kKindStock, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -141,7 +144,7 @@ TEST_F(GetSymbolTest, AFileWithoutYearFiguresShowsItsYearsRange) {
                                100, d, 900, 0});
         bars[bars.size() / 2].high = 1995;
         bars[bars.size() - 3].low = 734;
-        auto v = Header(int16_t(bars.size()), 0.01f, 1, 0, 4, 0.0f, 0.0f);
+        auto v = Header(int16_t(bars.size()), 0.01f, 1, 0, c.kind, 0.0f, 0.0f);
         for (const Bar& b : bars) AddBar(v, b);
         WriteBytes(home.Path("Breadth"), v);
         std::vector<FixtureRes> res = {{"STR ", 103, nullptr, 0, Pstr("NADV")}};
