@@ -666,7 +666,9 @@ int16_t BuildMinuteBars(const std::vector<BarRecord>& recs, int32_t count, int16
             bars->open[b] = r.open;
             bars->date[b] = r.date;
             bars->openInterest[b] = ChartWindowMinute(E);
-            bars->volume[b] = (r.volume > 1000000.0f || r.volume < 0 || r.volume != r.volume) ? 0 : int32_t(r.volume);
+            // A bar's first minute counts as its others do: an index's minutes trade more than a
+            // million each, and leaving the first out would put a bar's volume a minute short.
+            bars->volume[b] = r.volume > 0 ? int32_t(std::min(double(r.volume), 2147483647.0)) : 0;
         } else {
             bars->high[b] = std::max(bars->high[b], r.high);
             bars->low[b] = std::min(bars->low[b], r.low);

@@ -303,7 +303,7 @@ TEST_F(IntradayTest, BuildingNeverPassesTheBlock) {
     auto bars = std::make_unique<BarBlock>();
     int16_t b = BuildMinuteBars(recs, int32_t(recs.size()), 1, bars.get());
     EXPECT_LE(b, kMaxChartBars);
-    EXPECT_EQ(bars->volume[b], 0);  // a volume over 1,000,000 gives 0
+    EXPECT_EQ(bars->volume[b], 2000000);  // a minute of two million counts whole, as an index's do
 }
 
 TEST_F(IntradayTest, UnusedSlotIsNeitherWrittenNorMarked) {
