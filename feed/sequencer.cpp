@@ -177,9 +177,9 @@ void TakeTrade(Pass& p, int32_t slot, int16_t row, SecurityRec* e, int16_t oldMi
     t.minutes[i] = e->lastTradeMinute;
     t.nextIndex = int16_t((i + 1) % kTickRingLength);
     if (e->lastTradeMinute != oldMinute) TimeCell(e);
-    if (e->kind == kKindIndex) {
-        e->tradeSize = 0;
-    } else {
+    // An index's day volume comes from its quotes, not from its trades: its row takes none of
+    // their sizes. Its minutes do (below), as the server's minutes of the day hold them.
+    if (e->kind != kKindIndex) {
         // A damaged size must not wrap the day's volume round to a negative figure.
         e->volume = int32_t(std::clamp<int64_t>(int64_t(e->volume) + e->tradeSize, INT32_MIN, INT32_MAX));
         NumToString(e->volume, e->cells[kLiveVolume]);
@@ -252,6 +252,9 @@ void TakeTrade(Pass& p, int32_t slot, int16_t row, SecurityRec* e, int16_t oldMi
     }
     if (e->chartWindowChain) gFeedLive.updateTheCharts(e, &p.turns);
     if (TickerWants(e)) UpdateTicker(e);
+    // The store's minute and the intraday charts have the index's trade size; the row shows
+    // none, and a quote's redraw of it must not show one either.
+    if (e->kind == kKindIndex) e->tradeSize = 0;
 }
 
 void TickPath(Pass& p, int32_t slot) {

@@ -301,6 +301,46 @@ TEST_F(Sequencer, ATradeUpdatesCellsRingAndStore) {
     EXPECT_EQ(Calls("UpdateTheCharts"), 0);  // no chart open on it
 }
 
+// An index's day volume comes from its quotes, never from its trades; its minutes, stored and
+// charted, hold what its trades traded, as the server's minutes of the day do.
+std::vector<int32_t> gChartedSizes;
+void RecordChartedSize(SecurityRec* e, int16_t*) { gChartedSizes.push_back(e->tradeSize); }
+
+TEST_F(Sequencer, AnIndexsTradesFillItsMinutesButNotItsDayVolume) {
+    OpenStore(1);
+    SecurityRec& e = Add(1, "DJI", kKindIndex);
+    e.last = 48000;
+    e.prevClose = 47900;
+    e.open = 47950;
+    e.volume = 123456;
+    SetP(e.cells[kLiveVolume], "123456");
+    ChartWindowNode chart{nullptr, nullptr};
+    e.chartWindowChain = &chart;
+    gChartedSizes.clear();
+    gFeedLive.updateTheCharts = RecordChartedSize;
+    e.minuteBar = BarRecord{48000, 48000, 48000, 0, g.tradingDay, 48000, 600};  // as the start's quote left it
+    QueueTick(1, 48010, 100, 600);
+    QueueTick(1, 48020, 250, 600);
+    QueueTick(1, 48005, 650, 600);
+    QueueTick(1, 48030, 40, 601);  // closes minute 600
+    ProcessAmbrel();
+    e.chartWindowChain = nullptr;
+    EXPECT_EQ(g.slotRecordCount[1], 1);
+    const StoredBar b = Stored(1, 1);
+    EXPECT_EQ(b.minute, 600);
+    EXPECT_EQ(b.volume, 1000.0f);
+    EXPECT_EQ(b.close, 48005.0f);
+    EXPECT_EQ(gChartedSizes, (std::vector<int32_t>{100, 250, 650, 40}));
+    EXPECT_EQ(e.volume, 123456);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(e.cells[kLiveVolume] + 1), e.cells[kLiveVolume][0]), "123456");
+    EXPECT_EQ(e.cells[kLiveTradeSize][0], 0) << "an index's row shows no trade size";
+    EXPECT_EQ(e.tradeSize, 0) << "nor does a quote's redraw of the row";
+    // The stop stores the minute in progress with its trades' sizes too.
+    ASSERT_EQ(UpdateIDOnStop(1, &e), noErr);
+    EXPECT_EQ(Stored(1, 2).minute, 601);
+    EXPECT_EQ(Stored(1, 2).volume, 40.0f);
+}
+
 TEST_F(Sequencer, TheDaysVolumeStopsAtItsLargestFigure) {
     OpenStore(1);
     SecurityRec& e = Add(1, "IBM");

@@ -216,8 +216,8 @@ TEST(LiveVolumes, EveryKindKeepsOneVolumeLiveServedAndDaily) {
             }
             EXPECT_EQ(b.close, float(close)) << "minute " << minute;
             EXPECT_EQ(b.high, float(high)) << "minute " << minute;
-            // An index's trades carry no size the program counts: its live minutes hold none.
-            if (row.kind == kKindIndex && minute >= 958) continue;
+            // An index's live minutes too hold what its trades traded, though its row's day
+            // volume counts none of them.
             EXPECT_EQ(b.volume, float(volume)) << "minute " << minute;
         }
         // The row's day volume is the day's, as its minutes add up (an index's comes from its
