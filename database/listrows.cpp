@@ -195,6 +195,11 @@ bool RowRises(const SecurityRec& rec) {
     return !ShowsDigit(text);
 }
 
+Rect KWSelectionBand(const KWWindowRec* main, int16_t bottom, int16_t portRight) {
+    const int16_t right = std::min<int16_t>(main->controlRect.right, int16_t(portRight - 16));
+    return Rect{int16_t(bottom - g.listMetrics[4]), 16, bottom, right};
+}
+
 void UpdateRank(SecurityRec* rec, int16_t code) {
     int cell = std::clamp<int>(g.listColumnCount - 1, 0, 19);
     uint8_t* out = rec->cells[cell];

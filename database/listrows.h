@@ -33,6 +33,12 @@ void ChangeText(float change, int16_t format, Str255 out);
 // Whether a row is drawn in the rising colour: a net change of 0 or above, or one that shows
 // as 0 in the row's price format.
 bool RowRises(const SecurityRec& rec);
+// The band inverted over the current row whose text box ends at bottom, the same whichever
+// drawing draws the row: the text box's height, from the list's left edge (16) to the end of
+// the selection (controlRect right), never past the rows' right edge in a port of that right
+// edge (16 pixels in, where the full redraw stops), so that every drawing of the rows covers
+// all of it again and no earlier band is left half inverted.
+Rect KWSelectionBand(const KWWindowRec* main, int16_t bottom, int16_t portRight);
 void UpdateRank(SecurityRec* rec, int16_t rankCode);
 // value truncated to a whole number with "." before its last digit: 123 "12.3", -5 "-.5".
 void OneDecimalText(double value, Str255 out);

@@ -501,7 +501,7 @@ void InputOf(KWWindowRec* main, int16_t row, int16_t icon, RowInput* in) {
     const int16_t top = int16_t(bottom - g.listMetrics[3]);
     Rect port;
     GetPortBounds(GetWindowPort(g.mainWindow), &port);
-    const Rect inverted{int16_t(bottom - g.listMetrics[4]), 16, bottom, main->controlRect.right};
+    const Rect inverted = KWSelectionBand(main, bottom, port.right);
     const bool placed = in->formed && in->window == g.mainWindow && in->row == row && in->topRow == block->topRow &&
                         in->last == last && in->bottom == bottom &&
                         Same(in->place.clip, BandOf(top, bottom, port.right)) && Same(in->inverted, inverted) &&

@@ -62,11 +62,18 @@ void Box(ConstStr255Param text, Rect r, int16_t just) {
     DrawText(text + 1, 0, text[0]);
 }
 
+// The right edge of the current port, where the rows' band ends 16 pixels in.
+int16_t PortRight() {
+    Rect port;
+    GetPortBounds(KWCurrentPort(), &port);
+    return port.right;
+}
+
 int16_t ColumnCount() { return int16_t(std::clamp<int>(g.listColumnCount, 1, kRecordRects - 1)); }
 
 // One row's cells at baseline y; the full redraw widens each box one pixel and cuts the
-// long column 12, the one-row redraw does neither.
-void DrawRow(KWWindowRec* main, int16_t row, int16_t y, bool full, bool markCurrent = true) {
+// long column 12, the one-row redraw does neither. portRight: the right edge of the port.
+void DrawRow(KWWindowRec* main, int16_t row, int16_t y, bool full, int16_t portRight, bool markCurrent = true) {
     ListBlock* block = main->listBlock;
     const SecurityRec& e = block->entries[row];
     const Rect* rects = main->columnRects;
@@ -105,7 +112,7 @@ void DrawRow(KWWindowRec* main, int16_t row, int16_t y, bool full, bool markCurr
     }
     TextFace(normal);
     if (markCurrent && row == block->currentRow) {
-        Rect band{top, 16, y, int16_t(main->controlRect.right - 1)};
+        Rect band = KWSelectionBand(main, y, portRight);
         InvertRect(&band);
     }
     Back(g.listColors[0]);
@@ -200,7 +207,7 @@ int16_t KWDrawMainRows(KWWindowRec* main, int16_t row, int16_t bottom, bool mark
     row = std::max<int16_t>(row, 1);
     for (int16_t n = KWMainRowsFitting(bottom); n > 0 && row <= block->entryCount && row < kListEntryCount;
          --n, ++row, y = int16_t(y + pitch))
-        DrawRow(main, row, y, true, markCurrent);
+        DrawRow(main, row, y, true, PortRight(), markCurrent);
     return row;
 }
 
@@ -310,9 +317,12 @@ void DrawOneMonitorLine(KWWindowRec* main, int16_t row) {
     const int16_t y = int16_t(m[3] * (row - main->listBlock->topRow) + m[0] + 3);
     if (!g.savedClipRgn) g.savedClipRgn = NewRgn();
     GetClip(g.savedClipRgn);
-    Rect clip{int16_t(y - m[3]), 16, y, main->contentWidth};
+    // As far right as the full redraw draws the rows, so that a row scrolled in shows what
+    // that redraw would, its band too.
+    const int16_t portRight = PortRight();
+    Rect clip{int16_t(y - m[3]), 16, y, int16_t(portRight - 16)};
     ClipRect(&clip);
-    DrawRow(main, row, y, false);
+    DrawRow(main, row, y, false, portRight);
     SetClip(g.savedClipRgn);
 }
 

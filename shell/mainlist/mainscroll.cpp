@@ -198,6 +198,12 @@ void AutoAdjustMainScroll(KWWindowRec* main) {
     KWPortKeeper keep(w);
     if (main->vScroll) SetControlValue(main->vScroll, block->topRow);
     (void)InvalWindowRect(w, &main->columnRects[0]);
+    // The rows reach past the list body, as far as the scroll bars, and
+    // the selection band with them: all they draw is drawn again, or the band they leave stays.
+    Rect port;
+    GetPortBounds(GetWindowPort(w), &port);
+    const Rect drawn{main->columnRects[0].top, 16, int16_t(port.bottom - 15), int16_t(port.right - 16)};
+    (void)InvalWindowRect(w, &drawn);
 }
 
 int16_t BumpSelectforNext(KWWindowRec* main, DialogRef dialog) {
