@@ -14,11 +14,13 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "database/listwindow.h"
 #include "platform/appevents.h"
 #include "platform/dialogs.h"
 #include "platform/menus.h"
+#include "platform/quickdraw.h"
 #include "platform/windows.h"
 #include "platform/windowwidget.h"
 #include "records/globals.h"
@@ -74,6 +76,19 @@ struct SessionRun : ShellFixture {
     static bool AtRest() {
         return KWMainLoopWaiting() && !KWEventsQueued(everyEvent & ~updateMask) && !KWMenuChoicePending() &&
                !KWModalRunDialog();
+    }
+    // At rest, and every window's update drawn too.
+    static bool Settled() { return AtRest() && !KWEventsQueued(updateMask); }
+    // The pixels of a rectangle of a window's port, row by row, as 0xRRGGBB.
+    static std::vector<uint32_t> PortPixels(WindowRef w, const Rect& r) {
+        std::vector<uint32_t> out;
+        for (int16_t v = r.top; v < r.bottom; ++v)
+            for (int16_t h = r.left; h < r.right; ++h) {
+                RGBColor c;
+                KWGetPixel(GetWindowPort(w), h, v, &c);
+                out.push_back(uint32_t(c.red >> 8) << 16 | uint32_t(c.green >> 8) << 8 | uint32_t(c.blue >> 8));
+            }
+        return out;
     }
     // A step that waits until the keys typed have been taken from the queue.
     static std::function<void()> KeyTaken() {

@@ -35,20 +35,6 @@ void DragThumb(WindowRef w, ControlRef bar, int16_t by) {
     KWTestClick(w->widget->content, QPoint(h, press.v));
 }
 
-// The pixels of a rectangle of a window's port, row by row.
-std::vector<uint32_t> Pixels(WindowRef w, const Rect& r) {
-    std::vector<uint32_t> out;
-    for (int16_t v = r.top; v < r.bottom; ++v)
-        for (int16_t h = r.left; h < r.right; ++h) {
-            RGBColor c;
-            KWGetPixel(GetWindowPort(w), h, v, &c);
-            out.push_back(uint32_t(c.red >> 8) << 16 | uint32_t(c.green >> 8) << 8 | uint32_t(c.blue >> 8));
-        }
-    return out;
-}
-
-// Everything the program had to do is done, the windows' updates too.
-bool Settled() { return SessionRun::AtRest() && !KWEventsQueued(updateMask); }
 }  // namespace
 
 // A main list too short for its rows scrolls to where its box is dragged; the Keyboard
@@ -70,7 +56,7 @@ TEST_F(SessionRun, DraggedScrollBoxesScrollTheMainListAndAText) {
             listValue = GetControlValue(GetKWWindowPtr(g.mainWindow)->vScroll);
             EXPECT_TRUE(Choose("Info", "Keyboard Shortcuts"));
         },
-        Until([] { return Settled() && FrontKind() == kindText; }, "the Keyboard Shortcuts window"),
+        Until([] { return SessionRun::Settled() && FrontKind() == kindText; }, "the Keyboard Shortcuts window"),
         [&] { DragThumb(FrontWindow(), Front()->vScroll, 80); },
         Until(Settled, "the drag handled"),
         [&] {
@@ -99,8 +85,8 @@ TEST_F(SessionRun, TheScrollBarsOfTheMainListAndOfATextShowTheirArrows) {
         std::vector<int> dark;
         for (int16_t top : {b.top, int16_t(b.bottom - 16)}) {
             int n = 0;
-            for (uint32_t p :
-                 Pixels(w, Rect{int16_t(top + 3), int16_t(b.left + 3), int16_t(top + 13), int16_t(b.right - 3)}))
+            for (uint32_t p : SessionRun::PortPixels(
+                     w, Rect{int16_t(top + 3), int16_t(b.left + 3), int16_t(top + 13), int16_t(b.right - 3)}))
                 n += ((p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF)) < 3 * 0x80 ? 1 : 0;
             dark.push_back(n);
         }
@@ -117,7 +103,7 @@ TEST_F(SessionRun, TheScrollBarsOfTheMainListAndOfATextShowTheirArrows) {
             list = arrows(g.mainWindow, GetKWWindowPtr(g.mainWindow)->vScroll);
             EXPECT_TRUE(Choose("Info", "Keyboard Shortcuts"));
         },
-        Until([] { return Settled() && FrontKind() == kindText; }, "the Keyboard Shortcuts window"),
+        Until([] { return SessionRun::Settled() && FrontKind() == kindText; }, "the Keyboard Shortcuts window"),
         [&] { text = arrows(FrontWindow(), Front()->vScroll); },
     });
     EXPECT_EQ(status, 0);
@@ -164,18 +150,18 @@ TEST_F(SessionRun, DeletedOptionSeriesLeaveTheMainListAsARedrawPaintsIt) {
             for (int16_t item : {5, 6, 7, 19, 20, 21, 22}) ClickItem(d, item);  // calls, puts, January, 4 strikes
         },
         [&] { ClickItem(KWModalRunDialog(), 1); },  // OK; the fixture answers the file question: keep them
-        Until([] { return Settled() && !KWModalRunDialog(); }, "the rows removed and the list drawn"),
+        Until([] { return SessionRun::Settled() && !KWModalRunDialog(); }, "the rows removed and the list drawn"),
         [&] {
             after = MainListBlock()->entryCount;
             current = MainListBlock()->currentRow;
             GetPortBounds(GetWindowPort(g.mainWindow), &port);
-            shown = Pixels(g.mainWindow, port);
+            shown = SessionRun::PortPixels(g.mainWindow, port);
             GetKWWindowPtr(g.mainWindow)->contentHeight = 0;
             ForceRedraw(g.mainWindow);
         },
         Until(Settled, "the list redrawn"),
         [&] {
-            redrawn = Pixels(g.mainWindow, port);
+            redrawn = SessionRun::PortPixels(g.mainWindow, port);
             Grab(g.mainWindow, "deleted-options-main-list.png");
         },
     });
@@ -218,10 +204,10 @@ TEST_F(SessionRun, ADataListFollowsItsWindowsSize) {
         GetControlBounds(rec->zoomControl, &l.zoom);
         seen.push_back(l);
     };
-    auto listShown = [&] { return Settled() && GetKWWindowPtr(chart)->windowKind == kindChartDataList; };
+    auto listShown = [&] { return SessionRun::Settled() && GetKWWindowPtr(chart)->windowKind == kindChartDataList; };
     int status = Script({
         [&] { OpenRowChart(1); },
-        Until([] { return Settled() && FrontKind() == kindChart; }, "the chart"),
+        Until([] { return SessionRun::Settled() && FrontKind() == kindChart; }, "the chart"),
         [&] {
             chart = FrontWindow();
             Rect port;

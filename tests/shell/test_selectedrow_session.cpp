@@ -12,17 +12,6 @@
 #include "tests/shell/session_fixture.h"
 
 namespace {
-std::vector<uint32_t> PortPixels(WindowRef w, const Rect& port) {
-    std::vector<uint32_t> out;
-    for (int16_t v = port.top; v < port.bottom; ++v)
-        for (int16_t h = port.left; h < port.right; ++h) {
-            RGBColor c;
-            KWGetPixel(GetWindowPort(w), h, v, &c);
-            out.push_back(uint32_t(c.red >> 8) << 16 | uint32_t(c.green >> 8) << 8 | uint32_t(c.blue >> 8));
-        }
-    return out;
-}
-bool Settled() { return SessionRun::AtRest() && !KWEventsQueued(updateMask); }
 
 // Against the list drawn with no current row (plain): the pixels of the current row's band
 // that are not the inverse of plain ones, and for each other row the columns where a pixel
@@ -71,7 +60,7 @@ TEST_F(SessionRun, HomeAndFindInvertTheWholeNewRowAndLeaveNothingOfTheOld) {
         GetKWWindowPtr(g.mainWindow)->contentHeight = 0;
         ForceRedraw(g.mainWindow);
     };
-    auto look = [&] { seen.push_back(Compare(plain, PortPixels(g.mainWindow, port), port)); };
+    auto look = [&] { seen.push_back(Compare(plain, SessionRun::PortPixels(g.mainWindow, port), port)); };
     int status = Script({
         [&] {
             SizeWindow(g.mainWindow, 640, 300, true);
@@ -80,7 +69,7 @@ TEST_F(SessionRun, HomeAndFindInvertTheWholeNewRowAndLeaveNothingOfTheOld) {
         Until(Settled, "the list drawn with no current row"),
         [&] {
             GetPortBounds(GetWindowPort(g.mainWindow), &port);
-            plain = PortPixels(g.mainWindow, port);
+            plain = SessionRun::PortPixels(g.mainWindow, port);
             ASSERT_GT(GetKWWindowPtr(g.mainWindow)->controlRect.right, port.right) << "rows wider than the window";
             redraw(3);  // Cobalt Systems
         },
@@ -97,14 +86,14 @@ TEST_F(SessionRun, HomeAndFindInvertTheWholeNewRowAndLeaveNothingOfTheOld) {
         },
         Until(Settled, "the list drawn with row 3 current again"),
         [&] { Key(Qt::Key_F, Qt::ControlModifier, QStringLiteral("f")); },
-        Until([] { return Settled() && g.findDialog && FrontWindow() == g.findDialog; }, "the Find dialog"),
+        Until([] { return SessionRun::Settled() && g.findDialog && FrontWindow() == g.findDialog; }, "the Find dialog"),
         [&] {
             Str255 text;
             SetPString(text, "Acme");
             SetDialogItemText(g.findDialog, 3, text);
             Key(Qt::Key_Return);
         },
-        Until([] { return Settled() && FrontWindow() == g.mainWindow; }, "Find taken and the list drawn"),
+        Until([] { return SessionRun::Settled() && FrontWindow() == g.mainWindow; }, "Find taken and the list drawn"),
         [&] {
             look();
             Grab(g.mainWindow, "selected-row-after-find.png");
