@@ -62,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     WriteWithFork(dir + "/Intraday1", parts[5], "KSW6KSWV", fork);
     const OSErr said = LoadStoredSlots(list, block);
-    if (said != noErr && said != errStoreNamesUnread && said != errStoreNotAFile && said != errStoreRecordsUnread)
+    if (said != noErr && said != errStoreNamesUnread && said != errStoreNotAFile && said != errStoreRecordsUnread &&
+        said != errStoreMinutesDamaged)
         __builtin_trap();
     for (int16_t r = 1; r <= 3; ++r) {
         KWWindowRec chart{};
