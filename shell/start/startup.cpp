@@ -399,7 +399,6 @@ int KWRunSession(const std::string& appFile, const KWLaunchOptions& options) {
                     if (quit) HandleMenuChoice((int32_t(kFileMenuID) << 16) | kFileQuitItem);
                 });
             MainLoop();
-            KWRemoveQuitSources();
             if (installed) ErrorHandler(OSErr(installed));
             exitStatus = installed ? 1 : 0;
         }
@@ -415,6 +414,9 @@ int KWRunSession(const std::string& appFile, const KWLaunchOptions& options) {
     KWDisposeMenus();
     ForgetRecentItems();
     if (g.prefsResFile != kNoResFile) (void)ClosePrefsFiles();  // at quit there is no one left to tell
+    // Only now: a window closed above may still write and say it failed, and a logout's SIGTERM
+    // meanwhile must answer that alert as a quit does, not end the run halfway.
+    KWRemoveQuitSources();
     CloseResFile(app);
     g.appResFile = kNoResFile;
     KWDropKeptFiles("");  // the data parts' descriptors kept for a next open: a session leaves no file open
