@@ -51,7 +51,6 @@ std::unique_ptr<QSocketNotifier> gSignalNotifier;
 // The signals that end a session as a quit does: a logout or a kill (SIGTERM), Control-C in the
 // terminal the program was started from (SIGINT), and that terminal closed (SIGHUP).
 constexpr int kQuitSignals[] = {SIGTERM, SIGINT, SIGHUP};
-struct sigaction gOldActions[std::size(kQuitSignals)]{};
 bool gCaught[std::size(kQuitSignals)] = {};
 QMetaObject::Connection gSessionConnection;
 bool gTerminating = false;
@@ -333,8 +332,9 @@ void KWInstallQuitSources() {
         for (size_t i = 0; i < std::size(kQuitSignals); ++i) {
             // An interrupt or hang-up the starter chose to ignore (nohup, a background start)
             // stays ignored: the program then outlives the terminal, as it was asked to.
-            gCaught[i] = ::sigaction(kQuitSignals[i], nullptr, &gOldActions[i]) == 0 &&
-                         (kQuitSignals[i] == SIGTERM || gOldActions[i].sa_handler != SIG_IGN);
+            struct sigaction old {};
+            gCaught[i] = ::sigaction(kQuitSignals[i], nullptr, &old) == 0 &&
+                         (kQuitSignals[i] == SIGTERM || old.sa_handler != SIG_IGN);
             if (gCaught[i]) ::sigaction(kQuitSignals[i], &sa, nullptr);
         }
     }
@@ -346,8 +346,11 @@ void KWInstallQuitSources() {
 
 void KWRemoveQuitSources() {
     if (gSignalPipe[0] >= 0) {
+        // The run is ending: a quit signal from here to the exit finds it ending and is ignored,
+        // not the default's end halfway through the last closes. Ignored before the pipe closes,
+        // so that a late handler never writes into a descriptor opened again under its number.
         for (size_t i = 0; i < std::size(kQuitSignals); ++i)
-            if (gCaught[i]) ::sigaction(kQuitSignals[i], &gOldActions[i], nullptr);
+            if (gCaught[i]) ::signal(kQuitSignals[i], SIG_IGN);
         gSignalNotifier.reset();
         ::close(gSignalPipe[0]);
         ::close(gSignalPipe[1]);

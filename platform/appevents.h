@@ -68,6 +68,7 @@ void KWPostAppleEvent(const AppleEvent& event);
 void KWInstallQuitSources();
 // Whether a quit event waits in the queue (for waits that take only some kinds of event).
 bool KWQuitPending();
+// The run's end: the quit sources close, and the quit signals are ignored from then on.
 void KWRemoveQuitSources();
 // What a quit signal and the session's end do: the quit event is queued, and from then on the run
 // is ending. The toolkit's own modal dialogs (file and print dialogs) and an open pop-up are

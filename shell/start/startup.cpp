@@ -415,7 +415,8 @@ int KWRunSession(const std::string& appFile, const KWLaunchOptions& options) {
     ForgetRecentItems();
     if (g.prefsResFile != kNoResFile) (void)ClosePrefsFiles();  // at quit there is no one left to tell
     // Only now: a window closed above may still write and say it failed, and a logout's SIGTERM
-    // meanwhile must answer that alert as a quit does, not end the run halfway.
+    // meanwhile must answer that alert as a quit does, not end the run halfway. From here on
+    // such a signal is ignored.
     KWRemoveQuitSources();
     CloseResFile(app);
     g.appResFile = kNoResFile;
