@@ -1,5 +1,6 @@
 // Opening a 5,000-bar data file and loading its newest 999 bars, against one pread of the
-// same bytes; and weekly and monthly loads over 13,000 records.
+// same bytes (a floor: no open, no header, no conversion) and against a plain program's open,
+// reads and conversion of them; and weekly and monthly loads over 13,000 records.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "database/dataload.h"
 #include "foundation/dates.h"
 #include "database/datafile.h"
+#include "platform/bigendian.h"
 #include "platform/files.h"
 #include "platform/resources.h"
 #include "records/globals.h"
@@ -128,6 +130,69 @@ void BM_OpenAndLoadAgainstPread(benchmark::State& state) {
     state.counters["ratio"] = double(ours.count()) / double(std::max<Clock::rep>(plain.count(), 1));
 }
 BENCHMARK(BM_OpenAndLoadAgainstPread);
+
+// A plain program's open and load of the same bars: open the file, read its header, read the
+// newest 999 records after it, close, and convert each record field by field from its stored
+// big-endian form into the same block of bars (a future's volume and open interest swapped
+// back, as the program stores them).
+bool PlainOpenAndLoad(const std::string& path, std::vector<uint8_t>* raw, BarBlock* bars) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    uint8_t header[kDataRecordSize];
+    bool ok = pread(fd, header, sizeof header, 0) == ssize_t(sizeof header);
+    const int32_t stored = ok ? GetI16BE(header + kDHBarCount) : 0;
+    const int16_t kind = ok ? GetI16BE(header + kDHKind) : 0;
+    const int32_t count = std::min<int32_t>(stored, 999);
+    const int32_t first = stored - count + 1;
+    raw->resize(size_t(count) * kDataRecordSize);
+    ok = ok && pread(fd, raw->data(), raw->size(), off_t(first) * kDataRecordSize) == ssize_t(raw->size());
+    close(fd);
+    if (!ok) return false;
+    const bool future = kind == kKindFuture;
+    for (int32_t i = 0; i < count; ++i) {
+        const uint8_t* r = raw->data() + size_t(i) * kDataRecordSize;
+        const int b = i + 1;
+        bars->high[b] = GetF32BE(r + kBRHigh);
+        bars->low[b] = GetF32BE(r + kBRLow);
+        bars->close[b] = GetF32BE(r + kBRClose);
+        bars->open[b] = GetF32BE(r + kBROpen);
+        bars->date[b] = GetI16BE(r + kBRDate);
+        const int32_t volume = int32_t(GetF32BE(r + kBRVolume));
+        const int32_t interest = GetI32BE(r + kBROpenInterest);
+        bars->volume[b] = future ? interest : volume;
+        bars->openInterest[b] = future ? volume : interest;
+    }
+    return true;
+}
+
+// The program's open and load and the plain program's in turns, each timed on its own: the
+// ratio is the data file's figure against the same work.
+void BM_OpenAndLoadAgainstPlainLoad(benchmark::State& state) {
+    static std::string path = MakeFile("Daily5000", 5000);
+    FSSpec spec = SpecOf(path);
+    Loader loader;
+    std::vector<uint8_t> raw;
+    auto plainBars = std::make_unique<BarBlock>();
+    using Clock = std::chrono::steady_clock;
+    Clock::duration ours{}, plain{};
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        loader.Load(state, spec, 1);
+        auto t1 = Clock::now();
+        if (!PlainOpenAndLoad(path, &raw, plainBars.get())) state.SkipWithError("the plain load failed");
+        benchmark::DoNotOptimize(plainBars->close[999]);
+        plain += Clock::now() - t1;
+        ours += t1 - t0;
+    }
+    if (loader.bars->close[loader.chart->lastBar] != plainBars->close[999] ||
+        loader.bars->date[loader.chart->lastBar] != plainBars->date[999])
+        state.SkipWithError("the two loads gave different newest bars");
+    const double iterations = double(state.iterations());
+    state.counters["load_us"] = std::chrono::duration<double, std::micro>(ours).count() / iterations;
+    state.counters["plain_us"] = std::chrono::duration<double, std::micro>(plain).count() / iterations;
+    state.counters["ratio"] = double(ours.count()) / double(std::max<Clock::rep>(plain.count(), 1));
+}
+BENCHMARK(BM_OpenAndLoadAgainstPlainLoad);
 
 void BM_WeeklyLoad13000(benchmark::State& state) {
     static std::string path = MakeFile("Long13000", 13000);
