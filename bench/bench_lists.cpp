@@ -231,8 +231,8 @@ BENCHMARK(BM_FirstReadOfRealSizedParts)->Unit(benchmark::kMillisecond)->MinTime(
 }  // namespace
 
 namespace {
-// A first read, as at a launch: no descriptor and no resource snapshot kept from a read before,
-// against a plain program's opens and reads of the same files (the list file, each data file's
+// A first read, as at a launch: a list block just made, as the main window makes it, and no
+// descriptor and no resource snapshot kept from a read before, against a plain program's opens and reads of the same files (the list file, each data file's
 // header and last two bars, each resource part whole), in turns, each timed on its own. The
 // resource parts are the size real ones are. The ratio of the medians is the list's figure.
 void BM_FirstReadAgainstPosixWithSidecars(benchmark::State& state) {
@@ -241,11 +241,21 @@ void BM_FirstReadAgainstPosixWithSidecars(benchmark::State& state) {
     const std::string listPath = f.folder + "/Big List";
     using Clock = std::chrono::steady_clock;
     std::vector<double> ours, plain;
+    ListBlock* block = nullptr;
     for (auto _ : state) {
+        DisposeListBlock(block);
+        block = NewListBlock();
+        if (!block) {
+            state.SkipWithError("no list block");
+            break;
+        }
+        reader.main->listBlock = block;
         KWForgetResourceSnapshots();
         KWDropKeptFiles("");
         auto t0 = Clock::now();
-        reader.Read(state, f);
+        ListFileReport report;
+        ReadListInto(f.list, reader.main.get(), &report);
+        if (block->entryCount != kSecurities) state.SkipWithError("not every entry was made");
         auto t1 = Clock::now();
         float sum = 0;
         if (!PlainListRead(listPath, f.paths, &sum)) state.SkipWithError("the plain read failed");
@@ -255,6 +265,8 @@ void BM_FirstReadAgainstPosixWithSidecars(benchmark::State& state) {
         plain.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
     }
+    reader.main->listBlock = reader.block.get();
+    DisposeListBlock(block);
     auto median = [](std::vector<double> v) {
         if (v.empty()) return 0.0;
         std::sort(v.begin(), v.end());
