@@ -104,30 +104,44 @@ void BM_PreadSameBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_PreadSameBytes);
 
-// The two above in turns, each timed on its own: the ratio is the data file's figure (goal 3).
-void BM_OpenAndLoadAgainstPread(benchmark::State& state) {
-    static std::string path = MakeFile("Daily5000", 5000);
+// The daily open and load and a peer's work in turns, each timed on its own: the ratio is
+// the data file's figure against it. peer(path) answers false when it fails.
+const std::string& Daily5000() {
+    static const std::string path = MakeFile("Daily5000", 5000);
+    return path;
+}
+template <class Peer>
+void LoadAgainst(benchmark::State& state, Peer peer) {
+    const std::string& path = Daily5000();
     FSSpec spec = SpecOf(path);
     Loader loader;
-    int fd = open(path.c_str(), O_RDONLY);
-    std::vector<uint8_t> buf(999 * kDataRecordSize);
     using Clock = std::chrono::steady_clock;
-    Clock::duration ours{}, plain{};
+    Clock::duration ours{}, other{};
     for (auto _ : state) {
         auto t0 = Clock::now();
         loader.Load(state, spec, 1);
         auto t1 = Clock::now();
+        if (!peer(path, *loader.bars, loader.chart->lastBar)) state.SkipWithError("the peer failed");
+        other += Clock::now() - t1;
+        ours += t1 - t0;
+    }
+    const double iterations = double(state.iterations());
+    state.counters["load_us"] = std::chrono::duration<double, std::micro>(ours).count() / iterations;
+    state.counters["peer_us"] = std::chrono::duration<double, std::micro>(other).count() / iterations;
+    state.counters["ratio"] = double(ours.count()) / double(std::max<Clock::rep>(other.count(), 1));
+}
+
+// Against the floor: the same 999 records in one pread of an already open file.
+void BM_OpenAndLoadAgainstPread(benchmark::State& state) {
+    const int fd = open(Daily5000().c_str(), O_RDONLY);
+    std::vector<uint8_t> buf(999 * kDataRecordSize);
+    LoadAgainst(state, [&](const std::string&, const BarBlock&, int) {
         ssize_t n = pread(fd, buf.data(), buf.size(), off_t(4002) * kDataRecordSize);
         benchmark::DoNotOptimize(n);
         benchmark::DoNotOptimize(buf.data());
-        plain += Clock::now() - t1;
-        ours += t1 - t0;
-    }
+        return n == ssize_t(buf.size());
+    });
     close(fd);
-    const double iterations = double(state.iterations());
-    state.counters["load_us"] = std::chrono::duration<double, std::micro>(ours).count() / iterations;
-    state.counters["pread_us"] = std::chrono::duration<double, std::micro>(plain).count() / iterations;
-    state.counters["ratio"] = double(ours.count()) / double(std::max<Clock::rep>(plain.count(), 1));
 }
 BENCHMARK(BM_OpenAndLoadAgainstPread);
 
@@ -165,32 +179,16 @@ bool PlainOpenAndLoad(const std::string& path, std::vector<uint8_t>* raw, BarBlo
     return true;
 }
 
-// The program's open and load and the plain program's in turns, each timed on its own: the
-// ratio is the data file's figure against the same work.
+// Against a plain program's open, reads and conversion of the same bars; the newest bars of
+// the two loads agree.
 void BM_OpenAndLoadAgainstPlainLoad(benchmark::State& state) {
-    static std::string path = MakeFile("Daily5000", 5000);
-    FSSpec spec = SpecOf(path);
-    Loader loader;
     std::vector<uint8_t> raw;
     auto plainBars = std::make_unique<BarBlock>();
-    using Clock = std::chrono::steady_clock;
-    Clock::duration ours{}, plain{};
-    for (auto _ : state) {
-        auto t0 = Clock::now();
-        loader.Load(state, spec, 1);
-        auto t1 = Clock::now();
-        if (!PlainOpenAndLoad(path, &raw, plainBars.get())) state.SkipWithError("the plain load failed");
+    LoadAgainst(state, [&](const std::string& path, const BarBlock& ours, int last) {
+        const bool loaded = PlainOpenAndLoad(path, &raw, plainBars.get());
         benchmark::DoNotOptimize(plainBars->close[999]);
-        plain += Clock::now() - t1;
-        ours += t1 - t0;
-    }
-    if (loader.bars->close[loader.chart->lastBar] != plainBars->close[999] ||
-        loader.bars->date[loader.chart->lastBar] != plainBars->date[999])
-        state.SkipWithError("the two loads gave different newest bars");
-    const double iterations = double(state.iterations());
-    state.counters["load_us"] = std::chrono::duration<double, std::micro>(ours).count() / iterations;
-    state.counters["plain_us"] = std::chrono::duration<double, std::micro>(plain).count() / iterations;
-    state.counters["ratio"] = double(ours.count()) / double(std::max<Clock::rep>(plain.count(), 1));
+        return loaded && ours.close[last] == plainBars->close[999] && ours.date[last] == plainBars->date[999];
+    });
 }
 BENCHMARK(BM_OpenAndLoadAgainstPlainLoad);
 

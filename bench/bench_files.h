@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -65,4 +66,11 @@ inline bool PlainListRead(const std::string& listPath, const std::vector<std::st
         if (!readWhole(p.substr(0, slash + 1) + "._" + p.substr(slash + 1))) return false;
     }
     return true;
+}
+
+// The median of a benchmark's timings; 0 for none.
+inline double BenchMedian(std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }

@@ -267,12 +267,7 @@ void BM_FirstReadAgainstPosixWithSidecars(benchmark::State& state) {
     }
     reader.main->listBlock = reader.block.get();
     DisposeListBlock(block);
-    auto median = [](std::vector<double> v) {
-        if (v.empty()) return 0.0;
-        std::sort(v.begin(), v.end());
-        return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-    };
-    const double a = median(ours), b = median(plain);
+    const double a = BenchMedian(ours), b = BenchMedian(plain);
     state.counters["list_ms"] = a;
     state.counters["posix_ms"] = b;
     state.counters["median_ratio"] = b > 0 ? a / b : 0;

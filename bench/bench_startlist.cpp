@@ -203,12 +203,7 @@ void BM_StartListAgainstPlainRead(benchmark::State& state) {
         plain.push_back(std::chrono::duration<double, std::milli>(t3 - t2).count());
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
     }
-    auto median = [](std::vector<double> v) {
-        if (v.empty()) return 0.0;
-        std::sort(v.begin(), v.end());
-        return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-    };
-    const double a = median(ours), b = median(plain);
+    const double a = BenchMedian(ours), b = BenchMedian(plain);
     state.counters["start_ms"] = a;
     state.counters["plain_ms"] = b;
     state.counters["median_ratio"] = b > 0 ? a / b : 0;
