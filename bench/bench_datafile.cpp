@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -24,8 +25,18 @@
 #include "records/windowrec.h"
 
 namespace {
+// The run's scratch folder, removed with what it holds when the run ends.
+struct ScratchFolder {
+    std::string path;
+    ~ScratchFolder() {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+};
+
 std::string MakeFile(const std::string& name, int bars) {
-    static std::string dir;
+    static ScratchFolder folder;
+    std::string& dir = folder.path;
     if (dir.empty()) {
         char tmpl[] = "/tmp/bench_datafile_XXXXXX";
         dir = mkdtemp(tmpl);
