@@ -51,17 +51,20 @@ TextFile& File() {
     return f;
 }
 
-// The program's way: PreFlightText, then LineInput and KWSplitImportLine to the end.
+// The program's way, as the import reads a file: PreFlightText, then each line read and split
+// at once by one ImportLineReader to the end.
 int64_t ImportLines(const TextFile& f) {
     int16_t ref = 0;
     if (FSpOpenDF(&f.spec, fsRdPerm, &ref) != noErr) return -1;
     ImportRec rec{};
     int64_t fields = 0;
     if (PreFlightText(ref) == noErr) {
+        ImportLineReader reader(ref, 0);
         Str255 line;
         for (;;) {
-            const OSErr err = LineInput(ref, line);
-            if (line[0]) fields += KWSplitImportLine(&rec, line);
+            int16_t n = 0;
+            const OSErr err = reader.Next(line, &rec, &n);
+            if (line[0]) fields += n;
             if (err != noErr) break;
         }
     }

@@ -3,6 +3,7 @@
 // two bars. The ratio of the two is the figure to watch.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include <fcntl.h>
@@ -24,6 +25,8 @@
 #include "platform/resources.h"
 #include "records/globals.h"
 #include "records/windowrec.h"
+
+#include "bench_files.h"
 
 namespace {
 constexpr int kSecurities = 1500, kBars = 500;
@@ -132,7 +135,7 @@ struct ListReader {
     }
 };
 
-// What the list reads of each file, in plain POSIX calls: its header and last two bars.
+// What the list reads of each data file, in plain POSIX calls: its header and last two bars.
 void PosixHeadersAndLastBars(benchmark::State& state, const Fixture& f) {
     float sum = 0;
     for (const std::string& p : f.paths) {
@@ -161,8 +164,9 @@ void BM_PosixHeadersAndLastBars(benchmark::State& state) {
 }
 BENCHMARK(BM_PosixHeadersAndLastBars)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// The two above in turns, each timed on its own: the ratio is the list's figure (goal 2).
-void BM_ListAgainstPosix(benchmark::State& state) {
+// The two above in turns, each timed on its own: a re-read, the list's descriptors and
+// resource snapshots kept from the read before, against opens of every file each time.
+void BM_ReReadAgainstPosix(benchmark::State& state) {
     Fixture& f = Shared();
     ListReader reader;
     using Clock = std::chrono::steady_clock;
@@ -180,7 +184,7 @@ void BM_ListAgainstPosix(benchmark::State& state) {
     state.counters["posix_ms"] = std::chrono::duration<double, std::milli>(posix).count() / n;
     state.counters["ratio"] = double(ours.count()) / double(std::max<Clock::rep>(posix.count(), 1));
 }
-BENCHMARK(BM_ListAgainstPosix)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ReReadAgainstPosix)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // A chart opened from the list once it has been read: the daily load of each entry in turn, so
 // that most opens find no descriptor kept from the list's own.
@@ -209,8 +213,12 @@ void BM_ChartFromList(benchmark::State& state) {
 BENCHMARK(BM_ChartFromList)->MinTime(1.0);
 // The first read of a list whose resource parts are the size real ones are (8.7 KB): nothing
 // kept of them from a read before. Made last: its fixture starts the folder table again.
-void BM_FirstReadOfRealSizedParts(benchmark::State& state) {
+Fixture& RealSized() {
     static Fixture f(8400);
+    return f;
+}
+void BM_FirstReadOfRealSizedParts(benchmark::State& state) {
+    Fixture& f = RealSized();
     ListReader reader;
     for (auto _ : state) {
         state.PauseTiming();
@@ -220,4 +228,49 @@ void BM_FirstReadOfRealSizedParts(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FirstReadOfRealSizedParts)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+}  // namespace
+
+namespace {
+// A first read, as at a launch: a list block just made, as the main window makes it, and no
+// descriptor and no resource snapshot kept from a read before, against a plain program's opens and reads of the same files (the list file, each data file's
+// header and last two bars, each resource part whole), in turns, each timed on its own. The
+// resource parts are the size real ones are. The ratio of the medians is the list's figure.
+void BM_FirstReadAgainstPosixWithSidecars(benchmark::State& state) {
+    Fixture& f = RealSized();
+    ListReader reader;
+    const std::string listPath = f.folder + "/Big List";
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> ours, plain;
+    ListBlock* block = nullptr;
+    for (auto _ : state) {
+        DisposeListBlock(block);
+        block = NewListBlock();
+        if (!block) {
+            state.SkipWithError("no list block");
+            break;
+        }
+        reader.main->listBlock = block;
+        KWForgetResourceSnapshots();
+        KWDropKeptFiles("");
+        auto t0 = Clock::now();
+        ListFileReport report;
+        ReadListInto(f.list, reader.main.get(), &report);
+        if (block->entryCount != kSecurities) state.SkipWithError("not every entry was made");
+        auto t1 = Clock::now();
+        float sum = 0;
+        if (!PlainListRead(listPath, f.paths, &sum)) state.SkipWithError("the plain read failed");
+        benchmark::DoNotOptimize(sum);
+        auto t2 = Clock::now();
+        ours.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        plain.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    }
+    reader.main->listBlock = reader.block.get();
+    DisposeListBlock(block);
+    const double a = BenchMedian(ours), b = BenchMedian(plain);
+    state.counters["list_ms"] = a;
+    state.counters["posix_ms"] = b;
+    state.counters["median_ratio"] = b > 0 ? a / b : 0;
+}
+BENCHMARK(BM_FirstReadAgainstPosixWithSidecars)->Iterations(40)->UseManualTime()->Unit(benchmark::kMillisecond);
 }  // namespace

@@ -37,6 +37,7 @@
 #include "shell/start/startup.h"
 
 #include "bench_app.h"
+#include "bench_files.h"
 
 namespace {
 constexpr int kSecurities = 1500;
@@ -160,35 +161,12 @@ bool OpenAtStart(const StartList& s) {
     return err == noErr && main && main->listBlock->entryCount == kSecurities;
 }
 
-// What the start reads, in plain POSIX calls: the list file, each data file's header and last
-// two bars, each sidecar whole.
+// What the start reads, in plain POSIX calls.
 bool PlainRead(const StartList& s) {
-    std::vector<uint8_t> buffer(1 << 16);
-    auto readWhole = [&](const std::string& p) {
-        int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return false;
-        struct stat st;
-        bool ok = ::fstat(fd, &st) == 0;
-        if (ok && size_t(st.st_size) > buffer.size()) buffer.resize(size_t(st.st_size));
-        ok = ok && ::read(fd, buffer.data(), size_t(st.st_size)) == ssize_t(st.st_size);
-        ::close(fd);
-        return ok;
-    };
-    if (!readWhole(s.listPath)) return false;
     float sum = 0;
-    for (const std::string& p : s.data) {
-        int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
-        uint8_t header[kDataRecordSize], bars[2 * kDataRecordSize];
-        if (fd < 0 || ::pread(fd, header, sizeof header, 0) != ssize_t(sizeof header)) return false;
-        const int16_t n = GetI16BE(header);
-        if (n >= 2 && ::pread(fd, bars, sizeof bars, off_t(n - 1) * kDataRecordSize) == ssize_t(sizeof bars))
-            sum += GetF32BE(bars + 8) + GetF32BE(bars + kDataRecordSize + 8);
-        ::close(fd);
-        const auto slash = p.rfind('/');
-        if (!readWhole(p.substr(0, slash + 1) + "._" + p.substr(slash + 1))) return false;
-    }
+    const bool read = PlainListRead(s.listPath, s.data, &sum);
     benchmark::DoNotOptimize(sum);
-    return true;
+    return read;
 }
 
 void BM_StartListAgainstPlainRead(benchmark::State& state) {
@@ -225,12 +203,7 @@ void BM_StartListAgainstPlainRead(benchmark::State& state) {
         plain.push_back(std::chrono::duration<double, std::milli>(t3 - t2).count());
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
     }
-    auto median = [](std::vector<double> v) {
-        if (v.empty()) return 0.0;
-        std::sort(v.begin(), v.end());
-        return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-    };
-    const double a = median(ours), b = median(plain);
+    const double a = BenchMedian(ours), b = BenchMedian(plain);
     state.counters["start_ms"] = a;
     state.counters["plain_ms"] = b;
     state.counters["median_ratio"] = b > 0 ? a / b : 0;

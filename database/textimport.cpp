@@ -63,16 +63,53 @@ int32_t FirstOfTwo(const uint8_t* s, int32_t n, uint8_t a, uint8_t b) {
     return i;
 }
 
-// Calls at(i) for each i of s[0, n) where s[i] is c, in order.
-template <class At>
-void EachOf(const uint8_t* s, int n, uint8_t c, At at) {
-    int i = 0;
+// A line is split within its first 254 characters.
+constexpr int32_t kSplitBytes = 254;
+
+// Where a line ends and where its commas and tabs lie, found in one pass over its bytes.
+struct LineMarks {
+    int32_t end = 0;                     // the first CR or LF; the length looked at without one
+    int16_t commas = 0, tabs = 0;        // how many lie before the end and within kSplitBytes
+    uint8_t comma[kImportColumns] = {};  // where the first twelve of each lie
+    uint8_t tab[kImportColumns] = {};
+};
+
+void Note(uint32_t bits, int32_t base, int16_t* count, uint8_t* at) {
+    for (; bits; bits &= bits - 1) {
+        if (*count < kImportColumns) at[*count] = uint8_t(base + __builtin_ctz(bits));
+        ++*count;
+    }
+}
+
+// Scans s[0, n): with FindEnd, up to its first CR or LF too. A bit of a chunk's masks stands
+// for each of its bytes, so one comparison pass finds the end and both separators.
+template <bool FindEnd>
+LineMarks ScanLine(const uint8_t* s, int32_t n) {
+    LineMarks m;
+    int32_t i = 0;
 #if defined(__SSE2__)
-    for (; i + 16 <= n; i += 16)
-        for (uint32_t m = Matches(Chunk(s + i), c); m; m &= m - 1) at(i + __builtin_ctz(m));
+    for (; i + 16 <= n; i += 16) {
+        const __m128i chunk = Chunk(s + i);
+        const uint32_t ends = FindEnd ? Matches(chunk, '\r') | Matches(chunk, '\n') : 0;
+        uint32_t keep = ends ? (1u << __builtin_ctz(ends)) - 1 : 0xFFFFu;
+        if (i + 16 > kSplitBytes) keep &= i < kSplitBytes ? (1u << (kSplitBytes - i)) - 1 : 0;
+        Note(Matches(chunk, ',') & keep, i, &m.commas, m.comma);
+        Note(Matches(chunk, '\t') & keep, i, &m.tabs, m.tab);
+        if (ends) {
+            m.end = i + __builtin_ctz(ends);
+            return m;
+        }
+    }
 #endif
-    for (; i < n; ++i)
-        if (s[i] == c) at(i);
+    for (; i < n; ++i) {
+        const uint8_t c = s[i];
+        if (FindEnd && (c == '\r' || c == '\n')) break;
+        if (i >= kSplitBytes) continue;
+        if (c == ',') Note(1, i, &m.commas, m.comma);
+        if (c == '\t') Note(1, i, &m.tabs, m.tab);
+    }
+    m.end = i;
+    return m;
 }
 
 int16_t Counted(int fields) { return int16_t(std::min(fields, int(kImportColumns))); }
@@ -118,83 +155,25 @@ OSErr PreFlightText(int16_t refNum) {
     return counted < count / 3 * 2 ? errNothingToDo : noErr;
 }
 
-OSErr LineInput(int16_t refNum, Str255 line) {
-    line[0] = 0;
-    // Lines come from a window of the file read ahead once (64 KB), not from a read and a
-    // reposition of their own; only a line running past the window reads the file again.
-    constexpr int32_t kLineWindow = 64 * 1024;
-    int32_t mark = 0;
-    if (OSErr err = GetFPos(refNum, &mark)) return err;
-    int64_t pos = mark;
-    for (;;) {
-        int32_t count = kImportLineBytes;
-        OSErr err = noErr;
-        const uint8_t* bytes = KWAheadBytes(refNum, pos, count);
-        if (!bytes) {
-            bytes = KWReadAhead(refNum, pos, kLineWindow, &count, &err);
-            if (!bytes || (err != noErr && err != eofErr)) return bytes ? err : rfNumErr;
-        }
-        int32_t i = 0;
-        // A text file written as UTF-8 may begin with the byte-order mark: it is no character
-        // of the first line.
-        if (pos == 0 && count >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) i = 3;
-        while (i < count) {
-            // The line's end found a stretch at a time; what fits in the line is kept, the rest
-            // of a longer line passed over.
-            const int32_t span = std::min<int32_t>(count - i, 256);
-            const int32_t end = FirstOfTwo(bytes + i, span, '\r', '\n');
-            const uint8_t* stop = end < span ? bytes + i + end : nullptr;
-            const int32_t upto = i + end;
-            const int32_t take = std::min<int32_t>(upto - i, 255 - line[0]);
-            std::memcpy(line + 1 + line[0], bytes + i, size_t(take));
-            line[0] = uint8_t(line[0] + take);
-            if (!stop) {
-                i = upto;
-                continue;
-            }
-            i = upto;
-            const uint8_t c = *stop;
-            if (line[0] < 255) line[++line[0]] = '\r';
-            int64_t next = pos + i + 1;
-            if (c == '\r') {
-                // CR LF is one line end; the LF may lie past what this window holds.
-                const uint8_t* after = i + 1 < count ? bytes + i + 1 : nullptr;
-                if (!after && err == noErr) {
-                    int32_t one = 0;
-                    OSErr peek = noErr;
-                    after = KWReadAhead(refNum, next, kLineWindow, &one, &peek);
-                    if (one < 1) after = nullptr;
-                }
-                if (after && *after == '\n') ++next;
-            }
-            // The mark goes past the line end: a window holding that place sets it, as a read
-            // up to there would have left it, without asking the file for its length.
-            if (KWAheadBytes(refNum, next, 0)) return noErr;
-            return SetFPos(refNum, fsFromStart, int32_t(next));
-        }
-        if (err == eofErr || count == 0) return eofErr;
-        pos += count;
-    }
-}
-
-int16_t KWSplitImportLine(ImportRec* rec, ConstStr255Param line) {
+namespace {
+// Splits s[0, n) (n at most kSplitBytes) into rec's samples at the separators m found there:
+// commas, else tabs, else runs of two or more blanks.
+int16_t SplitAt(ImportRec* rec, const uint8_t* s, int n, const LineMarks& m) {
     for (Str32& sample : rec->importSamples) sample[0] = 0;
     rec->importDelimiter = 0;
-    // The line's own CR is no part of a field; a last line without one keeps all it holds.
-    int n = line[0];
-    if (n > 0 && line[n] == '\r') --n;
-    n = std::min(n, 254);
-    const uint8_t* s = line + 1;
     for (int16_t pass : {kImportByCommas, kImportByTabs}) {
-        int fields = 0, from = 0;
-        EachOf(s, n, pass == kImportByCommas ? ',' : '\t', [&](int i) {
-            TakeField(rec, fields++, s, from, i);
-            from = i + 1;
-        });
-        if (fields == 0) continue;
-        TakeField(rec, fields++, s, from, n);
+        const int16_t count = pass == kImportByCommas ? m.commas : m.tabs;
+        if (count == 0) continue;
+        const uint8_t* at = pass == kImportByCommas ? m.comma : m.tab;
+        const int kept = std::min<int>(count, kImportColumns);
+        int from = 0;
+        for (int k = 0; k < kept; ++k) {
+            TakeField(rec, k, s, from, at[k]);
+            from = at[k] + 1;
+        }
+        TakeField(rec, count, s, from, n);  // past the twelfth: dropped
         rec->importDelimiter = pass;
-        return Counted(fields);
+        return Counted(count + 1);
     }
     int fields = 0, from = 0;
     for (int i = 0; i < n;) {
@@ -211,6 +190,108 @@ int16_t KWSplitImportLine(ImportRec* rec, ConstStr255Param line) {
     TakeField(rec, fields++, s, from, n);
     rec->importDelimiter = kImportByBlanks;
     return Counted(fields);
+}
+}  // namespace
+
+int16_t KWSplitImportLine(ImportRec* rec, ConstStr255Param line) {
+    // The line's own CR is no part of a field; a last line without one keeps all it holds.
+    int n = line[0];
+    if (n > 0 && line[n] == '\r') --n;
+    n = std::min(n, int(kSplitBytes));
+    return SplitAt(rec, line + 1, n, ScanLine<false>(line + 1, n));
+}
+
+ImportLineReader::ImportLineReader(int16_t refNum, int64_t from, int32_t window)
+    : ref_(refNum), buf_(size_t(std::max<int32_t>(window, 1024))), at_(from) {}
+
+bool ImportLineReader::Ensure(int32_t count) {
+    if (len_ - cur_ >= count) return true;
+    if (ended_) return false;
+    // What is left of the window moves to its start and the rest is read after it.
+    std::memmove(buf_.data(), buf_.data() + cur_, size_t(len_ - cur_));
+    at_ += cur_;
+    len_ -= cur_;
+    cur_ = 0;
+    int32_t asked = int32_t(buf_.size()) - len_;
+    int32_t got = asked;
+    const OSErr err = KWReadAt(ref_, at_ + len_, &got, buf_.data() + len_);
+    got = std::clamp(got, 0, asked);
+    len_ += got;
+    if (err != noErr || got < asked) ended_ = true;
+    if (err != noErr && err != eofErr) err_ = err;
+    return len_ - cur_ >= count;
+}
+
+bool ImportLineReader::CrLf() {
+    // CR LF is one line end; the LF may lie past what the window holds. A window cut short by
+    // the file's end is not read past.
+    if (cur_ >= len_ && (ended_ || !Ensure(1))) return false;
+    if (buf_[size_t(cur_)] != '\n') return false;
+    ++cur_;
+    return true;
+}
+
+OSErr ImportLineReader::Next(Str255 line, ImportRec* rec, int16_t* fields) {
+    line[0] = 0;
+    // The line's first 256 bytes, the byte after and a byte-order mark lie in the window at once.
+    (void)Ensure(kImportLineBytes + 4);
+    if (err_) return err_;
+    // A text file written as UTF-8 may begin with the byte-order mark: it is no character of
+    // the first line.
+    if (Position() == 0 && len_ - cur_ >= 3 && buf_[0] == 0xEF && buf_[1] == 0xBB && buf_[2] == 0xBF) cur_ += 3;
+    const uint8_t* s = buf_.data() + cur_;
+    const int32_t scanned = std::min<int32_t>(len_ - cur_, kImportLineBytes);
+    const LineMarks m = ScanLine<true>(s, scanned);
+    const int32_t kept = std::min<int32_t>(m.end, 255);
+    std::memcpy(line + 1, s, size_t(kept));
+    line[0] = uint8_t(kept);
+    const auto split = [&] {
+        if (!rec) return;
+        const int16_t n = SplitAt(rec, line + 1, std::min<int32_t>(kept, kSplitBytes), m);
+        if (fields) *fields = n;
+    };
+    OSErr status = noErr;
+    if (m.end < scanned) {
+        const uint8_t c = s[m.end];
+        if (kept < 255) line[++line[0]] = '\r';
+        cur_ += m.end + 1;
+        if (c == '\r') (void)CrLf();
+    } else if (scanned < kImportLineBytes) {
+        // The file ends within the line.
+        cur_ += scanned;
+        status = err_ ? err_ : eofErr;
+    } else {
+        // A longer line: what fits is kept, the rest passed over up to its end.
+        cur_ += scanned;
+        for (;;) {
+            if (cur_ >= len_ && !Ensure(1)) {
+                status = err_ ? err_ : eofErr;
+                break;
+            }
+            const int32_t at = FirstOfTwo(buf_.data() + cur_, len_ - cur_, '\r', '\n');
+            if (at == len_ - cur_) {
+                cur_ = len_;
+                continue;
+            }
+            const uint8_t c = buf_[size_t(cur_ + at)];
+            cur_ += at + 1;
+            if (c == '\r') (void)CrLf();
+            break;
+        }
+    }
+    split();
+    return status;
+}
+
+OSErr LineInput(int16_t refNum, Str255 line) {
+    line[0] = 0;
+    int32_t mark = 0;
+    if (OSErr err = GetFPos(refNum, &mark)) return err;
+    // A reader of its own for the one line: lines of a whole file are read through one reader.
+    ImportLineReader reader(refNum, mark, 1024);
+    const OSErr err = reader.Next(line);
+    const OSErr set = SetFPos(refNum, fsFromStart, int32_t(reader.Position()));
+    return err != noErr ? err : set;
 }
 
 int16_t PreScanALine(DialogRef d, ConstStr255Param line) {
@@ -288,10 +369,11 @@ int16_t KWReadImportDate(const uint8_t* p, int n, bool yearFirst) {
     return yearFirst ? DayOfCivilDate(a, b, c) : DayOfCivilDate(c, a, b);
 }
 
-bool KWReadImportLine(ImportRec* scratch, ConstStr255Param line, const int16_t map[kImportMapWords], ImportedBar* bar,
-                      bool* blank) {
+namespace {
+// The line as a bar, its fields already split into scratch's samples.
+bool ReadSplitLine(const ImportRec* scratch, int fields, ConstStr255Param line, const int16_t map[kImportMapWords],
+                   ImportedBar* bar, bool* blank) {
     *bar = ImportedBar{kUnreadableDate, 0, 0, 0, 0, 0, 0};
-    int fields = KWSplitImportLine(scratch, line);
     int n = line[0];
     while (n > 0 && (line[n] == '\r' || line[n] == ' ' || line[n] == '\t')) --n;
     *blank = n == 0;
@@ -329,6 +411,13 @@ bool KWReadImportLine(ImportRec* scratch, ConstStr255Param line, const int16_t m
     }
     return haveClose && bar->date != kUnreadableDate;
 }
+}  // namespace
+
+bool KWReadImportLine(ImportRec* scratch, ConstStr255Param line, const int16_t map[kImportMapWords], ImportedBar* bar,
+                      bool* blank) {
+    const int fields = KWSplitImportLine(scratch, line);
+    return ReadSplitLine(scratch, fields, line, map, bar, blank);
+}
 
 OSErr KWReadImportFile(const FSSpec& file, const int16_t map[kImportMapWords], ImportedFile* out) {
     *out = ImportedFile{};
@@ -342,15 +431,17 @@ OSErr KWReadImportFile(const FSSpec& file, const int16_t map[kImportMapWords], I
         int32_t line;
     };
     std::vector<Read> read;
+    ImportLineReader reader(ref, 0);
     for (;;) {
         Str255 line = {0};
-        err = LineInput(ref, line);
+        int16_t fields = 0;
+        err = reader.Next(line, scratch.get(), &fields);
         if (err != noErr && !(err == eofErr && line[0] > 0)) break;
         const int32_t number = ++out->lines;
         if (number == 1 && map[kImportCheck15Word]) continue;  // the labels
         ImportedBar bar;
         bool blank = false;
-        if (!KWReadImportLine(scratch.get(), line, map, &bar, &blank)) {
+        if (!ReadSplitLine(scratch.get(), fields, line, map, &bar, &blank)) {
             if (!blank) out->unreadable.push_back(number);
         } else if (BarDateOutOfRange(bar.date)) {
             out->outOfRange.push_back(number);

@@ -67,6 +67,31 @@ void KWDefaultImportMap(int16_t map[kImportMapWords]);
 // The next line: CR, LF or CR LF ends it and is kept as one CR; at most 255 characters, the
 // rest of a longer line skipped. The status of the last read: eofErr once the file is used up.
 [[nodiscard]] OSErr LineInput(int16_t refNum, Str255 line);
+// Lines of an open file one after another, from the mark it had when the reader was made: each
+// line as LineInput gives it and, at the same time, split as KWSplitImportLine splits it. The
+// reader keeps its own window of the file (`window` bytes, at least 1 KB), so a line costs one
+// pass over its bytes and no lookup of the file; the file's mark is left wherever the last read
+// of the window put it.
+class ImportLineReader {
+  public:
+    ImportLineReader(int16_t refNum, int64_t from, int32_t window = 64 * 1024);
+    // LineInput's line and status; with rec, its samples and delimiter set and *fields given
+    // as KWSplitImportLine would set and answer them for the line.
+    [[nodiscard]] OSErr Next(Str255 line, ImportRec* rec = nullptr, int16_t* fields = nullptr);
+    int64_t Position() const { return at_ + cur_; }  // just past the last line given
+
+  private:
+    bool Ensure(int32_t count);  // count bytes from the cursor on, unless the file ends first
+    bool CrLf();                 // after a CR: passes over an LF that follows it
+
+    int16_t ref_;
+    std::vector<uint8_t> buf_;
+    int64_t at_;       // the file offset of buf_[0]
+    int32_t len_ = 0;  // bytes held
+    int32_t cur_ = 0;  // the next line's first byte
+    bool ended_ = false;
+    OSErr err_ = noErr;  // a read's failure, other than the file's end
+};
 // Splits a line into rec's samples by commas, else tabs, else runs of two or more blanks,
 // at most 12 fields of at most 32 characters; sets importDelimiter and answers the count
 // (0: no delimiter found, so no field).

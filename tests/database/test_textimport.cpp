@@ -233,21 +233,31 @@ TEST_F(ImportFile, ColumnMapDefaultsAndStores) {
 // A long file of random lines, line ends and lengths, some of them placed across the reader's
 // 256-byte reads and its 64 KB window: each line, the mark after it and the last status as a
 // plain reading of the bytes gives them.
+namespace {
+// Some 200 KB of random lines of digits and separators, ends and lengths; now and then a line
+// runs up to a 64 KB boundary, so that its end falls across the reader's window.
+std::string RandomLines(uint32_t seed, const char* alphabet) {
+    uint32_t r = seed * 2654435761u;
+    auto next = [&] { return r = r * 1664525u + 1013904223u, r >> 8; };
+    const size_t kinds = std::strlen(alphabet);
+    std::string bytes;
+    while (bytes.size() < 200000) {
+        const size_t length = next() % 8 == 0 ? next() % 600 : next() % 60;
+        for (size_t i = 0; i < length; ++i) bytes += alphabet[next() % kinds];
+        static const char* kEnds[] = {"\r", "\n", "\r\n"};
+        bytes += kEnds[next() % 3];
+        if (next() % 50 == 0)
+            bytes += std::string(65536 - bytes.size() % 65536 - 1, '7') + "\r\n";  // a line longer than a read
+    }
+    if (seed % 3 == 2) bytes += "12.5,13 without a line end";
+    if (seed % 3 == 0) bytes += "\r";
+    return bytes;
+}
+}  // namespace
+
 TEST_F(ImportFile, LongFilesReadLineByLineWithTheirMarks) {
     for (uint32_t seed : {1u, 2u, 3u}) {
-        uint32_t r = seed * 2654435761u;
-        auto next = [&] { return r = r * 1664525u + 1013904223u, r >> 8; };
-        std::string bytes;
-        while (bytes.size() < 200000) {
-            const size_t length = next() % 8 == 0 ? next() % 600 : next() % 60;
-            for (size_t i = 0; i < length; ++i) bytes += "0123456789,."[next() % 12];
-            static const char* kEnds[] = {"\r", "\n", "\r\n"};
-            bytes += kEnds[next() % 3];
-            if (next() % 50 == 0)
-                bytes += std::string(65536 - bytes.size() % 65536 - 1, '7') + "\r\n";  // a line longer than a read
-        }
-        if (seed == 2) bytes += "12.5,13 without a line end";
-        if (seed == 3) bytes += "\r";
+        const std::string bytes = RandomLines(seed, "0123456789,.");
         // The oracle: lines as a plain scan finds them, with the offset after each.
         struct Want {
             std::string line;
@@ -288,6 +298,49 @@ TEST_F(ImportFile, LongFilesReadLineByLineWithTheirMarks) {
         }
         FSClose(refNum);
         refNum = 0;
+    }
+}
+
+// The import's reader gives each line as LineInput does, split as KWSplitImportLine splits
+// it, through windows of any size, a byte-order mark and lines longer than a line's read.
+TEST_F(ImportFile, ReaderGivesTheLinesAndFieldsOfLineByLineReads) {
+    for (uint32_t seed : {4u, 5u, 6u}) {
+        std::string bytes = RandomLines(seed, "0123456789,.\t  ");
+        if (seed == 5) bytes = "\xEF\xBB\xBF" + bytes;
+        // Separators about the last character a line is split within.
+        if (seed == 4)
+            for (int at : {252, 253, 254, 255, 256})
+                for (const char* sep : {",", "\t"}) bytes = std::string(size_t(at), '1') + sep + "2\r\n" + bytes;
+        for (int32_t window : {1024, 1500, 64 * 1024}) {
+            ASSERT_EQ(Open(bytes), noErr);
+            ImportLineReader reader(refNum, 0, window);
+            int16_t other = 0;
+            FSSpec spec = dftest::Spec(home, "in.txt");
+            ASSERT_EQ(FSpOpenDF(&spec, fsRdPerm, &other), noErr);
+            for (int k = 0;; ++k) {
+                const std::string at =
+                    "seed " + std::to_string(seed) + " window " + std::to_string(window) + " line " + std::to_string(k);
+                Str255 want, got;
+                const OSErr wantErr = LineInput(other, want);
+                ImportRec wantRec{}, gotRec{};
+                std::memset(&gotRec, 0x5A, sizeof gotRec);  // every sample set by the split
+                const int16_t wantFields = KWSplitImportLine(&wantRec, want);
+                int16_t gotFields = -1;
+                const OSErr gotErr = reader.Next(got, &gotRec, &gotFields);
+                ASSERT_EQ(gotErr, wantErr) << at;
+                ASSERT_EQ(Text(got), Text(want)) << at;
+                int32_t mark = -1;
+                GetFPos(other, &mark);
+                ASSERT_EQ(reader.Position(), mark) << at;
+                ASSERT_EQ(gotFields, wantFields) << at;
+                ASSERT_EQ(gotRec.importDelimiter, wantRec.importDelimiter) << at;
+                ASSERT_EQ(Samples(gotRec, 12), Samples(wantRec, 12)) << at;
+                if (gotErr != noErr) break;
+            }
+            FSClose(other);
+            FSClose(refNum);
+            refNum = 0;
+        }
     }
 }
 
