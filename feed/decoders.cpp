@@ -41,18 +41,6 @@ bool Price(int32_t raw, uint8_t code, float* out) {
 
 int32_t Composite(int32_t c) { return c % 100 == 0 ? c / 100 : c; }
 
-void AskCorrection(SecurityRec* e) {
-    int32_t s = e->slot;
-    if (e->symbol[0] > 0 && e->symbol[1] == '!') return;
-    if (s < 1 || s > 500) return;
-    uint32_t now = TickCount();
-    if (gCorrectionDue[s] && int32_t(now + 1 - gCorrectionDue[s]) < 0) return;
-    FeedSymbolField f;
-    if (!BuildEntrySymbol(e, f)) return;
-    g.feedResult = fdAskForQuote(uint32_t(s) + kCorrectQuoteBase, f);
-    if (g.feedResult == kFeedOK) gCorrectionDue[s] = now + 1 + kCorrectionWaitTicks;
-}
-
 // The day's range, open and volume as a quote gives them. A server that restarts may serve
 // its day from the start again: figures the row already holds for this trading day (its
 // minute bar is of it) do not go back, so a quote lowers no high and restarts no volume.
@@ -210,9 +198,21 @@ int16_t ConvertQuotes(SecurityRec* e) {
     return result;
 }
 
-int16_t ConvertTickData(SecurityRec* e) {
+void AskCorrectingQuote(SecurityRec* e) {
+    int32_t s = e->slot;
+    if (e->symbol[0] > 0 && e->symbol[1] == '!') return;
+    if (s < 1 || s > 500) return;
+    uint32_t now = TickCount();
+    if (gCorrectionDue[s] && int32_t(now + 1 - gCorrectionDue[s]) < 0) return;
+    FeedSymbolField f;
+    if (!BuildEntrySymbol(e, f)) return;
+    g.feedResult = fdAskForQuote(uint32_t(s) + kCorrectQuoteBase, f);
+    if (g.feedResult == kFeedOK) gCorrectionDue[s] = now + 1 + kCorrectionWaitTicks;
+}
+
+int16_t TakeTickData(SecurityRec* e) {
     Taken t;
-    if (!Take(&t) || !e) return 0;
+    if (!Take(&t) || !e) return -1;
     TickReply r{};
     int16_t result = 0;
     if (fdDecodeTickReply(t.msg, t.length, &r) && r.status == kServerNoError) {
@@ -263,8 +263,13 @@ int16_t ConvertTickData(SecurityRec* e) {
             }
         }
     }
-    if (result == 0) AskCorrection(e);
     return result;
+}
+
+int16_t ConvertTickData(SecurityRec* e) {
+    const int16_t result = TakeTickData(e);
+    if (result == 0) AskCorrectingQuote(e);
+    return result < 0 ? int16_t(0) : result;
 }
 
 void CorrectQuotes(SecurityRec* e) {

@@ -14,8 +14,13 @@ constexpr uint32_t kCorrectionAgainTicks = 30;
 
 // 1 a good quote was stored, else 0.
 int16_t ConvertQuotes(SecurityRec* entry);
-// 1 a trade, 2 a bid and ask, 0 nothing stored.
+// 1 a trade, 2 a bid and ask, 0 nothing stored: then one correcting quote is asked.
 int16_t ConvertTickData(SecurityRec* entry);
+// As ConvertTickData without the correction: 0 a reply taken and nothing stored, -1 no reply
+// taken (the tick path asks the correction itself).
+int16_t TakeTickData(SecurityRec* entry);
+// One correcting quote for the entry's slot, at most one a wait.
+void AskCorrectingQuote(SecurityRec* entry);
 void CorrectQuotes(SecurityRec* entry);
 void ConvertComposite(SecurityRec* entry);
 // The server error code of the queued error report after HandleFDError; 0 when none waits.

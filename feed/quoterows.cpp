@@ -1,7 +1,7 @@
 // Row redraws of the quote monitor: only the changed row, clipped to its band, in the main
 // window's port; the caller's port, clip and colours come back afterwards. Within the row only
 // the cells whose text changed are drawn again, when that leaves the same pixels as drawing
-// the whole row would (see RowMemo).
+// the whole row would (see RowMemo). A pass of the sequencer holds them back (heldrows.cpp).
 #include "feed/quoterows.h"
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "database/listrows.h"
+#include "feed/rowdrawing.h"
 #include "platform/quickdraw.h"
 #include "platform/textedit.h"
 #include "platform/windows.h"
@@ -16,6 +17,7 @@
 #include "records/securityrec.h"
 #include "records/windowrec.h"
 
+namespace quoterows {
 namespace {
 void CellText(const Rect& r, ConstStr255Param text, int16_t just, int16_t width = -1);
 
@@ -79,18 +81,8 @@ void DrawIn(const Rect& r, ConstStr255Param text, bool boldCell, int16_t just) {
 // rect and the band above it within the row's erase, which a cell drawn again erases first.
 // The arrow's strip shares pixels with the symbol's cell: the two are drawn again together.
 // Otherwise the row is drawn whole, as before.
-constexpr int kItems = 16;  // cells 1..14, the alert cell at 15
 constexpr int kAlertItem = 15;
 constexpr int kSymbolItem = 2;
-
-struct Item {
-    Rect rect;               // as DoIt is given it
-    Rect above{0, 0, 0, 0};  // the band above rect inside the row's erase, erased with the cell
-    Rect area{0, 0, 0, 0};   // rect and above, within the band's clip
-    const uint8_t* text;
-    bool bold;
-    int16_t just;
-};
 
 struct ItemDrawn {
     Str255 text;
@@ -133,27 +125,10 @@ Memos& TheMemos() {
     return m;
 }
 
-bool Same(const RGBColor& a, const RGBColor& b) { return a.red == b.red && a.green == b.green && a.blue == b.blue; }
-bool Same(const Rect& a, const Rect& b) {
-    return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
-}
-bool IsEmpty(const Rect& r) { return r.top >= r.bottom || r.left >= r.right; }
-Rect Meet(const Rect& a, const Rect& b) {
-    Rect r{std::max(a.top, b.top), std::max(a.left, b.left), std::min(a.bottom, b.bottom), std::min(a.right, b.right)};
-    return IsEmpty(r) ? Rect{0, 0, 0, 0} : r;
-}
 bool Within(const Rect& inner, const Rect& outer) {
     return IsEmpty(inner) || (inner.top >= outer.top && inner.left >= outer.left && inner.bottom <= outer.bottom &&
                               inner.right <= outer.right);
 }
-bool Meets(const Rect& a, const Rect& b) { return !IsEmpty(Meet(a, b)); }
-
-struct RowPlace {
-    Rect clip;   // the band the row draws in
-    Rect erase;  // the row's erase, within clip
-    Rect strip;  // the arrow's, within clip
-};
-
 // The places of the row's items as UpdateQuoteMonitor draws them: rect and justification; the
 // texts and faces come from ItemTextsOf.
 int ItemsOf(const KWWindowRec* main, int16_t bottom, int16_t last, const RowPlace& place, Item* out) {
@@ -250,6 +225,8 @@ bool Apart(const Item* items, int cells, const Rect& strip, const Rect& erase) {
     return true;
 }
 
+}  // namespace
+
 // Drops every row's memory when something other than these row drawings drew in the port.
 void CheckSerial(WindowRef window) {
     Memos& m = TheMemos();
@@ -261,6 +238,7 @@ void CheckSerial(WindowRef window) {
     }
     m.known = false;
 }
+
 void NoteSerial(WindowRef window) {
     Memos& m = TheMemos();
     m.known = KWPortDrawSerial(GetWindowPort(window), &m.serial);
@@ -269,6 +247,8 @@ void NoteSerial(WindowRef window) {
         m.marker.whole = false;
     }
 }
+
+namespace {
 
 // Where a row's drawing stands: what its memory must match.
 struct RowKey {
@@ -329,9 +309,6 @@ void RememberRow(const RowKey& key, const RowPlace& place, const Item* items, in
     m.apart = Apart(items, cells, place.strip, place.erase);
 }
 
-// The band a row draws in.
-Rect BandOf(int16_t top, int16_t bottom, int16_t portRight) { return Rect{top, 16, bottom, int16_t(portRight - 15)}; }
-
 // The arrow's strip: the six pixels left of the symbol's cell.
 Rect ArrowStripOf(const KWWindowRec* main, int16_t bottom) {
     Rect strip = CellRect(main, 3, bottom);
@@ -382,13 +359,7 @@ void TextOf(const Item& it, int16_t width) {
     if (it.bold) TextFace(normal);
 }
 
-// One step of the newest-trade marker: the marker's rect erased off a row, or plotted on one.
-struct MarkerStep {
-    bool plot;
-    Rect at;
-    Handle icon;      // plotted, or none: the oval
-    RGBColor colour;  // the fore colour of a plot, the back colour of an erase
-};
+}  // namespace
 
 Rect MarkerRect(int16_t row, int16_t topRow) {
     const int16_t* m = g.listMetrics;
@@ -428,6 +399,8 @@ void DoMarkerStep(WindowRef window, const MarkerStep& s) {
     shown = MarkerShown{window, s.at, s.icon, s.colour, whole};
 }
 
+namespace {
+
 // The marker moved at once to a trade in row, in the current port's clip.
 void MoveMarker(WindowRef window, const ListBlock* block, int16_t row, const RGBColor& fore, const RGBColor& back) {
     MarkerStep steps[2];
@@ -450,11 +423,6 @@ void End(KWWindowRec* main, int16_t row, RowDrawing* d) {
     d->savedPort.Restore();
 }
 
-// The colours a row's drawing draws in and leaves: the row's text and back, then the marker's,
-// and the port's back colour afterwards. Without a palette the port's colours stand throughout.
-struct RowColours {
-    RGBColor row, rowBack, marker, markerBack, back;
-};
 RowColours ColoursOf(const SecurityRec& e, int16_t row) {
     RowColours c;
     GetForeColor(&c.row);
@@ -472,23 +440,7 @@ RowColours ColoursOf(const SecurityRec& e, int16_t row) {
     return c;
 }
 
-// All a trade's drawing of a row reads, as it stood when the row changed: the drawing is a
-// function of it (and of the row's memory), so it can be done later with the same pixels.
-constexpr int kKeptText = kItems * 256;  // room for any texts
-struct RowInput {
-    bool formed = false;  // all below set by InputOf
-    WindowRef window;
-    int16_t row, topRow, last, bottom, txFont, txSize;
-    int cells;
-    bool current;
-    Rect columns[kRecordRects];
-    RowPlace place;
-    Rect strip, erase, inverted;
-    Handle arrow;
-    RowColours colours;
-    Item items[kItems];
-    uint8_t texts[kKeptText];  // the items' texts, when kept for later (KeepTexts)
-};
+}  // namespace
 
 // The row's input in the current port (the main window's); its texts are the entry's cells.
 // An input formed before for the row in the same place, columns and port keeps its places
@@ -599,8 +551,12 @@ void DrawRow(const RowInput& in) {
     RememberRow(key, in.place, items, cells, in.arrow);
 }
 
+namespace {
+
 // The bid and ask columns a quote draws.
 constexpr int16_t kFirstQuoteItem = kLiveBid + 1, kEndQuoteItem = kLiveAskSize + 1;
+
+}  // namespace
 
 // The quote's four cells as items: those of a row of fewer columns are drawn all the same.
 void QuoteItemsOf(const KWWindowRec* main, const SecurityRec& e, int16_t bottom, int cells, Item* items) {
@@ -616,6 +572,8 @@ void QuoteItemsOf(const KWWindowRec* main, const SecurityRec& e, int16_t bottom,
                   teFlushRight};
     }
 }
+
+namespace {
 
 // The clip a quote's cells are drawn in: a pixel narrower than the row's band.
 Rect QuoteClipOf(const RowPlace& place) {
@@ -662,6 +620,8 @@ void DrawQuoteCells(const RowKey& key, const RowPlace& place, int cells, const I
     if (!partial) TheMemos().rows.erase(key.row);
 }
 
+}  // namespace
+
 // Whether all that a quote's drawing of its cells touches (their rects, their glyphs) lies
 // inside the row's erase, which a drawing of the row for a trade after it covers whole
 // (rowErase); or whether the glyphs keep to their cells' rects in the quote's clip, which the
@@ -697,200 +657,9 @@ void DrawQuote(const RowInput& in) {
     RGBBackColor(&in.colours.rowBack);
     DrawQuoteCells(RowKey{in.window, in.row, in.topRow, in.last, in.current, in.columns}, in.place, in.cells, in.items);
 }
+}  // namespace quoterows
 
-// Rows changed by trades and quotes of one pass of the sequencer, held to be drawn once each
-// from the input of their last trade, then the cells of a quote that came after it, with the
-// marker's steps, when the pass ends, or as soon as anything else draws in the main window or
-// reads its pixels. That leaves the pixels drawing each at once would: a row's drawing is a
-// function of its input and leaves its band as a whole drawing of that input would (whatever
-// the band held, a quote's cells too), the bands of the rows held are apart from each other
-// and from the marker's column, and the marker's steps are kept in their order (a plot
-// followed by an erase of the same rect comes to the erase, a plot again in the same place,
-// colour and icon to one plot, an erase again of a run of erases of one colour to the run).
-// A second quote in a band before a trade takes the first one's place, unless the glyphs of
-// the first went past its cells' rects (over the band above them, which the second does not
-// erase): then what is held is drawn first; so it is for a trade after a quote whose drawing
-// reaches past the row's erase. Held only
-// where drawing at once would reach all of the port (nothing recording, no update under way),
-// its clip is a rectangle and its face plain.
-constexpr int kHeldRows = 64, kHeldSteps = 2 * kHeldRows + 8;  // an erase a row the marker left, a plot
-struct HeldRows {
-    int passes = 0;
-    WindowRef window = nullptr;
-    Rect clip{0, 0, 0, 0};  // the marker's
-    int rows = 0, steps = 0;
-    Rect band[kHeldRows];
-    bool traded[kHeldRows], quoted[kHeldRows];
-    int8_t covered[kHeldRows];  // the quote's drawing inside the row's erase: -1 not known yet
-    int8_t inCells[kHeldRows];  // its glyphs inside its cells' rects: -1 not known yet
-    // The inputs, [0] of trades and [1] of quotes: a slot's band's last trade, when traded, and
-    // a quote after it, when quoted. A slot is given the input its row was formed in last when
-    // no slot held now has it, so that the row's places are found in it again (InputOf).
-    RowInput inputs[2][kHeldRows];
-    uint8_t pick[2][kHeldRows];         // each slot's input
-    uint8_t slotOfInput[2][kHeldRows];  // and the other way round
-    uint8_t inputOf[2][kListEntryCount];
-    MarkerStep step[kHeldSteps];
-    uint8_t slotOf[kListEntryCount] = {};  // each row's slot when it was last held
-    HeldRows() {
-        for (int t = 0; t < 2; ++t)
-            for (int k = 0; k < kHeldRows; ++k) pick[t][k] = slotOfInput[t][k] = uint8_t(k);
-        std::memset(inputOf, 0xFF, sizeof inputOf);
-    }
-    RowInput& Row(int slot) { return inputs[0][pick[0][slot]]; }
-    RowInput& Quote(int slot) { return inputs[1][pick[1][slot]]; }
-    // Gives the new slot at the inputs the row was formed in last, where no slot before it has them.
-    void PickFor(int at, int16_t row) {
-        for (int t = 0; t < 2; ++t) {
-            const int want = inputOf[t][row], other = want < kHeldRows ? slotOfInput[t][want] : 0;
-            if (want >= kHeldRows || other <= at) continue;
-            const uint8_t mine = pick[t][at];
-            pick[t][at] = uint8_t(want);
-            pick[t][other] = mine;
-            slotOfInput[t][want] = uint8_t(at);
-            slotOfInput[t][mine] = uint8_t(other);
-        }
-    }
-};
-HeldRows& Held() {
-    static HeldRows held;
-    return held;
-}
-
-void DrawHeldRows(GrafPtr port) {
-    HeldRows& h = Held();
-    if (h.rows + h.steps == 0 || !h.window || GetWindowPort(h.window) != port) {
-        h.rows = h.steps = 0;
-        return;
-    }
-    RGBColor fore, back;
-    GetForeColor(&fore);
-    GetBackColor(&back);
-    PenState pen;
-    GetPenState(&pen);
-    int16_t font = 0, size = 0, face = 0;
-    KWGetPortText(port, &font, &size, &face);
-    RgnHandle clip = NewRgn();
-    GetClip(clip);
-    CheckSerial(h.window);
-    TextFace(normal);
-    for (int k = 0; k < h.rows; ++k) {
-        if (h.traded[k]) {
-            TextFont(h.Row(k).txFont);
-            TextSize(h.Row(k).txSize);
-            DrawRow(h.Row(k));
-        }
-        if (h.quoted[k]) {
-            TextFont(h.Quote(k).txFont);
-            TextSize(h.Quote(k).txSize);
-            DrawQuote(h.Quote(k));
-        }
-    }
-    ClipRect(&h.clip);
-    for (int k = 0; k < h.steps; ++k) DoMarkerStep(h.window, h.step[k]);
-    h.rows = h.steps = 0;
-    SetClip(clip);
-    DisposeRgn(clip);
-    RGBForeColor(&fore);
-    RGBBackColor(&back);
-    TextFont(font);
-    TextSize(size);
-    TextFace(face);
-    SetPenState(&pen);
-    NoteSerial(h.window);
-}
-
-void Keep(HeldRows& h, const MarkerStep& s) {
-    MarkerStep* last = h.steps > 0 ? &h.step[h.steps - 1] : nullptr;
-    if (s.plot) {
-        if (last && last->plot && Same(last->at, s.at) && last->icon == s.icon && Same(last->colour, s.colour)) return;
-        h.step[h.steps++] = s;
-        return;
-    }
-    if (last && last->plot && Same(last->at, s.at)) --h.steps;  // the erase covers all the plot drew
-    // In a run of erases of one colour, an erase again of a rect in it changes nothing.
-    int from = h.steps;
-    while (from > 0 && !h.step[from - 1].plot && Same(h.step[from - 1].colour, s.colour)) --from;
-    const bool oneColour = from == 0 || h.step[from - 1].plot;
-    for (int k = from; oneColour && k < h.steps; ++k)
-        if (Same(h.step[k].at, s.at)) return;
-    h.step[h.steps++] = s;
-}
-
-// The slot a row in that band is held in, after drawing what is held when the band meets
-// another's, or the steps would not fit, or the window or the marker's clip differ, or a
-// quote comes to a band whose quote a later one would not cover, or a trade to one whose quote
-// its row would not cover.
-// The bands held are apart from each other: one the same as this band is the only one it meets.
-int SlotFor(HeldRows& h, GrafPtr port, int16_t row, const Rect& band, const Rect& clip, int steps, bool quote) {
-    bool draw = (h.rows + h.steps > 0 && h.window != g.mainWindow) || (h.steps > 0 && !Same(h.clip, clip)) ||
-                h.steps + steps > kHeldSteps;
-    int at = h.rows;
-    const int hint = h.slotOf[row];  // where the row was held last, if that band is this one
-    if (!draw && hint < h.rows && Same(h.band[hint], band)) at = hint;
-    for (int k = 0; k < h.rows && !draw && at == h.rows; ++k) {
-        if (Same(h.band[k], band)) at = k;
-        else if (Meets(h.band[k], band)) draw = true;
-    }
-    // Each asked only of a quote something follows, once.
-    int8_t* keeps = !draw && at < h.rows && h.quoted[at] ? (quote ? &h.inCells[at] : &h.covered[at]) : nullptr;
-    if (keeps && *keeps < 0) *keeps = QuoteKeepsTo(h.Quote(at), !quote);
-    if (!draw && (at == kHeldRows || (keeps && !*keeps))) draw = true;
-    if (draw) {
-        KWDrawHeld(port);
-        h.rows = h.steps = 0;  // gone with a window no longer the main one
-        at = 0;
-    }
-    h.window = g.mainWindow;
-    h.clip = clip;
-    if (at == h.rows) {
-        h.PickFor(at, row);
-        ++h.rows;
-        h.band[at] = band;
-        h.traded[at] = h.quoted[at] = false;
-    }
-    h.slotOf[row] = uint8_t(at);
-    return at;
-}
-
-// Holds the drawing of a trade's row (or of a quote's cells) for the pass's end when that
-// leaves the same pixels (above).
-bool HoldRow(KWWindowRec* main, int16_t row, int16_t icon, bool movesMarker, bool quote = false) {
-    HeldRows& h = Held();
-    GrafPtr port = GetWindowPort(g.mainWindow);
-    uint32_t serial = 0;
-    Rect clip;
-    int16_t font = 0, size = 0, face = 0;
-    KWGetPortText(port, &font, &size, &face);
-    if (h.passes == 0 || face != normal || !KWPortDrawSerial(port, &serial) || !KWGetClipRect(&clip)) return false;
-    ListBlock* block = main->listBlock;
-    Rect bounds;
-    GetPortBounds(port, &bounds);
-    const int16_t bottom = QuoteRowBottom(row, block->topRow);
-    const int at =
-        SlotFor(h, port, row, BandOf(int16_t(bottom - g.listMetrics[3]), bottom, bounds.right), clip, 2, quote);
-    RowInput* in = quote ? &h.Quote(at) : &h.Row(at);
-    InputOf(main, row, icon, in);
-    h.inputOf[quote][row] = h.pick[quote][at];
-    if (quote) QuoteItemsOf(main, block->entries[row], in->bottom, in->cells, in->items);
-    KeepTexts(in);
-    if (quote) {
-        h.quoted[at] = true;
-        h.covered[at] = h.inCells[at] = -1;
-    } else {
-        h.traded[at] = true;
-        h.quoted[at] = false;  // its row covers all the quote held before it drew
-    }
-    if (movesMarker) {
-        MarkerStep steps[2];
-        const int n = MarkerStepsOf(block, row, in->colours.marker, in->colours.markerBack, steps);
-        for (int k = 0; k < n; ++k) Keep(h, steps[k]);
-    }
-    RGBBackColor(&in->colours.back);  // as the drawing leaves the port
-    KWHoldDrawing(port, DrawHeldRows);
-    return true;
-}
-}  // namespace
+using namespace quoterows;
 
 int16_t QuoteRowBottom(int16_t row, int16_t topRow) {
     return int16_t(g.listMetrics[3] * (row - topRow) + g.listMetrics[0] + 3);
@@ -902,6 +671,7 @@ void DoIt(Rect r, ConstStr255Param text, int16_t just) {
     CellText(r, text, just);
 }
 
+namespace quoterows {
 namespace {
 // A cell's text in its erased rect: flush left or right, on the line above the descent. A text
 // wider than the rect (a volume grown past its fitted column, an alert's words) goes to the
@@ -921,14 +691,7 @@ void CellText(const Rect& r, ConstStr255Param text, int16_t just, int16_t width)
     DrawText(text + 1, 0, text[0]);
 }
 }  // namespace
-
-void BeginRowsPass() { ++Held().passes; }
-void EndRowsPass() {
-    HeldRows& h = Held();
-    if (h.passes > 0) --h.passes;
-    if (h.window && h.window == g.mainWindow) KWDrawHeld(GetWindowPort(g.mainWindow));
-    h.rows = h.steps = 0;  // nothing is left held once the pass is over
-}
+}  // namespace quoterows
 
 void UpdateQuoteMonitor(KWWindowRec* main, int16_t row, int16_t icon, bool movesMarker) {
     if (!main || !main->listBlock || !g.mainWindow) return;

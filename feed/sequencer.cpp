@@ -7,7 +7,6 @@
 #include <cstring>
 #include <vector>
 
-#include "charts/quoteline.h"
 #include "database/datacreate.h"
 #include "database/intraday.h"
 #include "database/listblock.h"
@@ -26,6 +25,8 @@
 #include "feed/requests.h"
 #include "feed/session.h"
 #include "feed/ticker.h"
+#include "feed/tickpath.h"
+#include "feed/tickrooms.h"
 #include "feed/transport.h"
 #include "foundation/dates.h"
 #include "foundation/prices.h"
@@ -33,7 +34,6 @@
 #include "platform/cursors.h"
 #include "platform/datetime.h"
 #include "platform/sound.h"
-#include "records/alertkinds.h"
 #include "records/globals.h"
 #include "records/securityrec.h"
 #include "records/windowrec.h"
@@ -42,8 +42,6 @@
 
 namespace {
 constexpr int kOddLimit = 10;
-bool gStoreFailureShown = false;  // a session shows its first store write failure, once
-
 enum Outcome { kGoOn, kEndLoop, kEndLoopNoStep };
 
 struct Pass {
@@ -66,42 +64,11 @@ int16_t RowOfSlot(const ListBlock* block, int32_t slot) {
 
 bool Visible(const Pass& p, int16_t row) { return row >= p.block->topRow && row < p.block->topRow + p.visibleRows; }
 
-void PriceCell(const SecurityRec* e, float v, Str255 cell) {
-    FloatToString(v, DetermineFormat(e->priceFormat, e->kind, e->tick), cell);
-}
-
-void TimeCell(SecurityRec* e) {
-    Str255& c = e->cells[kLiveTime];
-    if (c[0] != 5 || c[3] != ':') {
-        c[0] = 5;
-        std::memcpy(c + 1, "00:00", 5);
-    }
-    // Minute 0 is no trade yet: "00:00" on any clock, not Eastern midnight in local time.
-    if (e->lastTradeMinute == 0) std::memcpy(c + 1, "00:00", 5);
-    else ConvertTradeTime(e->lastTradeMinute, c);
-}
-
 void Restart() {
     StopAmbrel(0);
     fdShutdown();
     g.oddResponses = 0;
     g.feedResult = fdStartup();
-}
-
-// A store write that fails is told once a session; the feed goes on.
-void ShowStoreFailure(OSErr err) {
-    if (gStoreFailureShown) return;
-    gStoreFailureShown = true;
-    ErrorHandler(err);
-}
-
-void Alert(SecurityRec* e, int16_t kind) { gFeedLive.triggerAlert(e, kind, nullptr); }
-
-// The portfolio's row of a held security shows its last price, whichever reply set it: a trade,
-// a quote, or the correction that stands in for refused trades; the order entry's quote items
-// of the security it shows follow its row too. The portfolio tells which it shows.
-void FollowPosition(SecurityRec* e) {
-    if (g.pmDialog) gFeedLive.updatePMRow(e);
 }
 
 // After the order entry's own quote poll: a listed security's quote items are its row's.
@@ -112,12 +79,6 @@ void FollowOrderEntry(const Pass& p) {
 }
 
 void Ticker(const char* text, ConstStr255Param more, bool beep) { MessageTickerC(text, more, beep); }
-
-void QuoteBug(SecurityRec* e) {
-    if (e->listIndex >= 1 && e->listIndex <= 3)
-        SetBugString(RowRises(*e) ? std::max(e->netChange, 0.0f) : e->netChange, int16_t(e->listIndex + 3),
-                     e->cells[kLiveNetChange]);
-}
 
 // The check that ends an automatic update runs once for it: the rebuild replies that still
 // arrive after the walk reached the last slot each ended with it again, and the ticker's
@@ -132,166 +93,24 @@ void HistoryCheck() {
     g.quoteOnlyMode = 0;
 }
 
-// A trade the standing bid and ask refused: in a fast market the server's quote follows its
-// trades, so the quote after such a trade is asked too, and a trade it takes in is shown then,
-// as the correcting quote would show it. One a slot: the newest, until a trade is taken, the
-// quote after it judges it, or a correcting quote stands in for it.
-struct RefusedTrade {
-    bool held = false;
-    float price;
-    int32_t size;
-    int16_t minute;
-};
-RefusedTrade gRefused[kQuoteSlotCount];
-
-// The trade reply at the front of the ring, when the bid and ask test is the one that may
-// refuse it: a usable trade of a condition that test applies to, of a minute the decoder
-// takes, with a readable price, to an entry that holds a bid and an ask.
-bool TestedTrade(const SecurityRec* e, RefusedTrade* out) {
-    if (g.ringCount <= 0 || e->bid == 0 || e->ask == 0) return false;
-    TickReply r{};
-    if (!fdDecodeTickReply(g.responseRing[g.ringRead], g.responseLength[g.ringRead], &r)) return false;
-    const int16_t minute = int16_t(r.hour * 60 + r.minute);
-    double price = 0;
-    if (r.status != kServerNoError || r.kind != 0 || r.usable != 0 || minute >= g.nowMinute + 15 ||
-        (r.condition != 0 && r.condition != 2 && r.condition != 3) || !fdDecodePrice(r.price, r.priceCode, &price))
-        return false;
-    *out = RefusedTrade{true, float(price), r.sizeOrAsk, minute};
-    return true;
-}
-
-// Whether the entry's bid and ask, as the decoder tests a trade against them, take in price.
-bool WithinQuote(const SecurityRec* e, float price) {
-    const float d = std::fabs(e->ask - e->bid) + e->tick;
-    return e->bid != 0 && e->ask != 0 && price >= e->bid - d && price <= e->ask + d;
-}
-
-// A trade taken into the entry (its last, size and minute set): the tick ring, the row's cells,
-// alerts, the store, the charts and the ticker follow it.
-void TakeTrade(Pass& p, int32_t slot, int16_t row, SecurityRec* e, int16_t oldMinute) {
-    const bool visible = Visible(p, row);
-    TickRing& t = e->tickRing;
-    int16_t i = std::clamp<int16_t>(t.nextIndex, 0, kTickRingLength - 1);
-    t.prices[i] = e->last;
-    t.sizes[i] = e->tradeSize;
-    t.minutes[i] = e->lastTradeMinute;
-    t.nextIndex = int16_t((i + 1) % kTickRingLength);
-    if (e->lastTradeMinute != oldMinute) TimeCell(e);
-    // An index's day volume comes from its quotes, not from its trades: its row takes none of
-    // their sizes. Its minutes do (below), as the server's minutes of the day hold them.
-    if (e->kind != kKindIndex) {
-        // A damaged size must not wrap the day's volume round to a negative figure.
-        e->volume = int32_t(std::clamp<int64_t>(int64_t(e->volume) + e->tradeSize, INT32_MIN, INT32_MAX));
-        NumToString(e->volume, e->cells[kLiveVolume]);
-        NumToString(e->tradeSize, e->cells[kLiveTradeSize]);
-    }
-    PriceCell(e, e->last, e->cells[kLiveLast]);
-    float* lv = e->pivots;
-    int16_t direction = -1;
-    if (e->last != e->prevLast) {
-        direction = e->last > e->prevLast ? 0 : 1;
-        g.targetWindow = e->chartWindowChain ? e->chartWindowChain->window : nullptr;
-        e->netChange = e->last - e->prevClose;
-        ChangeText(e->netChange, DetermineFormat(e->priceFormat, e->kind, e->tick), e->cells[kLiveNetChange]);
-        float& level = direction == 0 ? e->upperAlert : e->lowerAlert;
-        bool crossed = level > 0 && (direction == 0 ? e->last > level : e->last < level);
-        if (crossed) {
-            Alert(e, direction == 0 ? alertAboveLevel : alertBelowLevel);
-            level = 0;
-            // The spent level is stored cleared; unstored, it would fire again next session.
-            if (OSErr stored = StoreAlerts(e)) ShowStoreFailure(stored);
-        } else if (p.block->rankColumn) {
-            UpdateRank(e, p.block->rankColumn);
-        }
-        FollowPosition(e);
-        if (direction == 0 && e->last > e->high) {
-            e->high = e->last;
-            PriceCell(e, e->high, e->cells[kLiveHigh]);
-            if (e->low == 0 && !e->allowNegative) {
-                e->low = e->last;
-                PriceCell(e, e->low, e->cells[kLiveLow]);
-            }
-            if (lv[3] > 0 && lv[3] < e->last) {
-                Alert(e, alertPivot3);
-                lv[3] = -lv[3];
-                if (lv[1] > 0) lv[1] = -lv[1];
-            } else if (lv[1] > 0 && lv[1] < e->last) {
-                Alert(e, alertPivot1);
-                lv[1] = -lv[1];
-            }
-        } else if (direction == 1 && (e->last < e->low || e->low == 0)) {
-            e->low = e->last;
-            PriceCell(e, e->low, e->cells[kLiveLow]);
-            if (!e->allowNegative) {
-                if (lv[4] > 0 && e->last < lv[4]) {
-                    Alert(e, alertPivot4);
-                    lv[4] = -lv[4];
-                    if (lv[2] > 0) lv[2] = -lv[2];
-                } else if (lv[2] > 0 && e->last < lv[2]) {
-                    Alert(e, alertPivot2);
-                    lv[2] = -lv[2];
-                }
-            }
-        }
-        e->percentChange = e->prevClose == 0 ? 0.0f : e->netChange / e->prevClose * 100.0f;
-        FloatToString(e->percentChange, 2, e->cells[kLivePercent]);
-    }
-    if (e->open == 0) {
-        AdjustOpening(slot, e);
-        PriceCell(e, e->open, e->cells[kLiveOpen]);
-    }
-    QuoteBug(e);
-    if (visible) UpdateQuoteMonitor(p.main, row, direction);
-    p.block->lastQuotedRow = row;
-    if (g.today == g.tradingDay) {
-        if (OSErr stored = UpdateIDFile(slot, e)) ShowStoreFailure(stored);
-        if (e->minuteBar.openInterest > g.savedUpTo) {
-            g.savedUpTo = e->minuteBar.openInterest + 15;
-            (void)SaveSlotTables();  // a checkpoint: the stop saves the tables again
-        }
-    }
-    if (e->chartWindowChain) gFeedLive.updateTheCharts(e, &p.turns);
-    if (TickerWants(e)) UpdateTicker(e);
-    // The store's minute and the intraday charts have the index's trade size; the row shows
-    // none, and a quote's redraw of it must not show one either.
-    if (e->kind == kKindIndex) e->tradeSize = 0;
-}
-
+// A tick reply of a listed slot: its rooms (tickpath.cpp) are served the reply before it is
+// taken, then what the decoder made of it.
 void TickPath(Pass& p, int32_t slot) {
     int16_t row = RowOfSlot(p.block, slot);
     if (!row) return Drop();
-    SecurityRec* e = &p.block->entries[row];
-    const int16_t oldMinute = e->lastTradeMinute;
-    RefusedTrade tested;
-    const bool testedTrade = TestedTrade(e, &tested);
-    int16_t r = ConvertTickData(e);
-    RefusedTrade& refused = gRefused[slot];
-    if (r == 1) {
-        refused.held = false;
-        TakeTrade(p, slot, row, e, oldMinute);
-    } else if (r == 2) {
-        PriceCell(e, e->bid, e->cells[kLiveBid]);
-        PriceCell(e, e->ask, e->cells[kLiveAsk]);
-        NumToString(e->bidSize, e->cells[kLiveBidSize]);
-        NumToString(e->askSize, e->cells[kLiveAskSize]);
-        if (refused.held && WithinQuote(e, refused.price)) {
-            // The quote bears the refused trade out: taken now, the row drawn with both.
-            refused.held = false;
-            e->prevLast = e->last;
-            e->last = refused.price;
-            e->tradeSize = refused.size;
-            e->lastTradeMinute = refused.minute;
-            TakeTrade(p, slot, row, e, oldMinute);
-        } else {
-            refused.held = false;  // a quote that does not take it in leaves it to the correction
-            if (Visible(p, row)) UpdateBidAskMonitor(p.main, row);
-            p.block->lastQuotedRow = row;
-        }
-        FollowPosition(e);
-        if (e->chartWindowChain) CheckQuoteLine(e);
-    } else if (testedTrade) {
-        refused = tested;
-    }
+    TickEvent ev{};
+    ev.main = p.main;
+    ev.block = p.block;
+    ev.entry = &p.block->entries[row];
+    ev.turns = &p.turns;
+    ev.slot = slot;
+    ev.row = row;
+    ev.oldMinute = ev.entry->lastTradeMinute;
+    ev.visibleRows = p.visibleRows;
+    ServeTick(kTickArrives, ev);
+    const int16_t r = TakeTickData(ev.entry);
+    ev.taken = r >= 0;
+    ServeTick(r == 1 ? kTickTrade : r == 2 ? kTickBidAsk : kTickRefused, ev);
 }
 
 void QuotePath(Pass& p, int32_t slot, bool correcting) {
@@ -299,7 +118,7 @@ void QuotePath(Pass& p, int32_t slot, bool correcting) {
     if (!row) return Drop();
     SecurityRec* e = &p.block->entries[row];
     if (correcting) {
-        gRefused[slot].held = false;  // the correction stands in for it
+        ForgetHeldTrade(slot);  // the correction stands in for it
         CorrectQuotes(e);
     } else if (!ConvertQuotes(e)) {
         return;
@@ -684,7 +503,4 @@ void RecoverIntraday() {
 
 void ProcessQuillon() { Drop(); }
 
-void ForgetStoreFailure() {
-    gStoreFailureShown = false;
-    for (RefusedTrade& t : gRefused) t.held = false;
-}
+void ForgetStoreFailure() { ForgetTickPath(); }

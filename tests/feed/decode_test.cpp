@@ -1,6 +1,7 @@
 // Quote and tick decoding into list entries: the trade plausibility rules, the time stamp
 // limit, refused symbols, the composite volume and the one correcting quote per slot.
 #include "feed/decoders.h"
+#include "feed/sequencer.h"
 #include "feed/ticker.h"
 #include "tests/feed/feed_fixture.h"
 #include "tests/feed/live_fixture.h"
@@ -130,6 +131,31 @@ TEST_F(Decode, AnAnsweredCorrectionLetsTheNextGoOnlyAfterAPause) {
     std::vector<uint8_t> sent = peer.Read(request);
     ASSERT_EQ(sent.size(), request) << "no correction after the pause";
     EXPECT_EQ(fdGet32(sent.data() + 6), 4501u);
+}
+
+// The sequencer takes a trade in without the decoder's correction: a trade it refuses asks the
+// slot's one correcting quote, one it takes asks none.
+TEST_F(Decode, TheSequencerAsksTheCorrectionOfARefusedTradeOnly) {
+    feedtest::RawPeer peer;
+    ASSERT_TRUE(LinkAndSpread(peer));
+    auto corrections = [&] {
+        int n = 0;
+        for (const auto& b : feedtest::SentRequests(peer)) {
+            FeedRequest r;
+            n += fdDecodeRequest(b.data(), int(b.size()), &r) && r.header.type == kFeedQuote &&
+                 r.header.requestId == kCorrectQuoteBase + 1;
+        }
+        return n;
+    };
+    QueueTick(1, 10.05, 100, 600);
+    ProcessAmbrel();
+    EXPECT_FLOAT_EQ(e->last, 10.05f);
+    EXPECT_EQ(corrections(), 0) << "a trade taken asked a correction";
+    QueueTick(1, 5.0, 100, 601);
+    QueueTick(1, 5.0, 100, 601);
+    ProcessAmbrel();
+    EXPECT_FLOAT_EQ(e->last, 10.05f);
+    EXPECT_EQ(corrections(), 1) << "two refused trades within the wait";
 }
 
 TEST_F(Decode, ARefusedSymbolIsMarkedOrAFutureAskedWithoutItsLastCharacter) {

@@ -183,7 +183,8 @@ TEST_F(QuoteRows, TextsWiderThanTheirCellsLeaveTheWholeRowsPixels) {
 // pass ends: in the palette's colours, the pixels (at the pass's end, and when something reads
 // or draws in the window during it) are those the trades drawn one by one leave. The run moves
 // the marker, turns highs and lows bold, narrows and widens prices, changes sign, selects a
-// row, and in one case scrolls the list by a row so that the top row goes out.
+// row, and in one case scrolls the list by a row so that the top row goes out, in another moves
+// its top row with nothing drawn, so that rows held are held again in other bands.
 TEST_F(QuoteRows, APassLeavesTheRowsAsItsTradesDrawnOneByOne) {
     std::vector<RGBColor> colours;
     for (int i = 0; i < 80; ++i)
@@ -198,7 +199,7 @@ TEST_F(QuoteRows, APassLeavesTheRowsAsItsTradesDrawnOneByOne) {
     } gone;
     const int16_t listColors[4] = {70, 71, 72, 73};
     std::memcpy(g.listColors, listColors, sizeof listColors);
-    enum Between { kNothing, kRead, kFill, kScroll, kColumns };
+    enum Between { kNothing, kRead, kFill, kScroll, kColumns, kTopRow };
     struct Case {
         const char* what;
         int pass;              // trades a pass
@@ -222,6 +223,7 @@ TEST_F(QuoteRows, APassLeavesTheRowsAsItsTradesDrawnOneByOne) {
         {"a fill over two rows during each pass of trades and bid/ask changes", 12, kFill, true, false},
         {"the list scrolled by a row during a pass of trades and bid/ask changes", 16, kScroll, true, false},
         {"the columns moved right during each pass of trades and bid/ask changes", 16, kColumns, true, false},
+        {"the top row moved, nothing drawn, during a pass of trades and bid/ask changes", 16, kTopRow, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -269,6 +271,8 @@ TEST_F(QuoteRows, APassLeavesTheRowsAsItsTradesDrawnOneByOne) {
                         ScrollRect(&list, 0, int16_t(-g.listMetrics[3]), left);
                         DisposeRgn(left);
                         main.block->topRow = 2;
+                    } else if (c.between == kTopRow && main.block->topRow == 1) {
+                        main.block->topRow = 2;          // nothing drawn: the next trades draw in the moved bands
                     } else if (c.between == kColumns) {  // nothing drawn: the next trades draw there
                         for (int k = 6; k < kRecordRects; ++k) {
                             main.rec->columnRects[k].left = int16_t(main.rec->columnRects[k].left + 3);
