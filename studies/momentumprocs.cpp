@@ -67,7 +67,7 @@ void GetRSI(KWWindowRec* c, StudyRec* s, float* close, int16_t mode) {
     const int m = int(s->params[1]);
     s->firstIndex = int16_t(std::max<int>(BarsBack(c->firstBar, n + 1), 1));
     if (!ClearStudySeries(s, 0)) return;
-    ComputeRSI(close, s->lastIndex, n, mode, s->series[0]);
+    (mode == 1 ? ComputeRSI : ComputeKSI)(close, s->lastIndex, n, s->series[0]);
     s->computedFrom = 0;
     if (!s->drawn) return;
     DrawSeventyThirty(c, s);

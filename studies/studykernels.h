@@ -235,10 +235,14 @@ int ComputeStochastics(const StochasticsRun& run);
 // extremes. The same results.
 void StochasticsK(const float* high, const float* low, const float* close, int first, int last, int n, float* k,
                   int width);
-void ComputeRSI(const float* close, int last, int n, int mode, float* index);  // mode 1 RSI, 0 KSI
-// The same, the RSI's carried averages run as stretches of the chart side by side where
-// `stretches` (only when KWProcessorHasAvx2()) and the chart is long enough: the same results.
-void ComputeRSIBars(const float* close, int last, int n, int mode, float* index, bool stretches);
+// The RSI: Wilder's averages of gains and losses over n bars, seeded with bars 2 .. n + 1.
+void ComputeRSI(const float* close, int last, int n, float* index);
+// The same, its carried averages run as stretches of the chart side by side where `stretches`
+// (only when KWProcessorHasAvx2()) and the chart is long enough: the same results.
+void ComputeRSIBars(const float* close, int last, int n, float* index, bool stretches);
+// The one-sided KSI: each side's average seeded with its own first n moves and smoothed only
+// on a bar that moves its way.
+void ComputeKSI(const float* close, int last, int n, float* index);
 void ComputePctR(const float* high, const float* low, const float* close, int firstBar, int last, int p, float* pctR);
 void ComputeUltimate(const float* high, const float* low, const float* close, int last, float* ultimate, float* tr,
                      float* bp);

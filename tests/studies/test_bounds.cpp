@@ -71,8 +71,8 @@ const Case kCases[] = {
                              .d = f.S(1),
                              .slowD = f.S(2)});
      }},
-    {"RSI", [](StudyFixture& f, int p) { ComputeRSI(f.bars->close, f.last, p, 1, f.S(0)); }},
-    {"KSI", [](StudyFixture& f, int p) { ComputeRSI(f.bars->close, f.last, p, 0, f.S(0)); }},
+    {"RSI", [](StudyFixture& f, int p) { ComputeRSI(f.bars->close, f.last, p, f.S(0)); }},
+    {"KSI", [](StudyFixture& f, int p) { ComputeKSI(f.bars->close, f.last, p, f.S(0)); }},
     {"%R",
      [](StudyFixture& f, int p) { ComputePctR(f.bars->high, f.bars->low, f.bars->close, f.last, f.last, p, f.S(0)); }},
     {"ultimate",
