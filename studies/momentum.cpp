@@ -447,6 +447,9 @@ void StochasticsKSpan(const float* high, const float* low, const float* close, i
 
 void StochasticsK(const float* high, const float* low, const float* close, int first, int last, int n, float* k,
                   int width) {
+    CheckKernelPeriod(n);
+    KW_ASSERT(first > n);
+    CheckKernelSpan(first - n, last, high, low, close, k);
     KSpan span;
     StochasticsKSpan(high, low, close, first, last, n, k, width, span);
 }
@@ -457,6 +460,7 @@ int ComputeStochastics(const StochasticsRun& run) {
     const int p3 = std::max(run.slowPeriod, 1);
     const int last = StudyLastBar(run.last);
     const int first = std::max(run.first, n + 1);
+    CheckKernelSpan(first - n, last, run.high, run.low, run.close, run.k, run.d, run.slowD);
     if (first > last) return first;
     KSpan span;
     StochasticsKSpan(run.high, run.low, run.close, first, last, n, run.k, KWProcessorHasAvx2() ? 8 : 4, span);
@@ -613,6 +617,7 @@ void ComputeRSI(const float* close, int last, int n, float* index) {
 void ComputeRSIBars(const float* close, int last, int n, float* index, bool stretches) {
     n = std::max(n, 1);
     last = StudyLastBar(last);
+    CheckKernelSpan(1, last, close, index);
     float gain = 0.0f, loss = 0.0f;
     for (int i = 2; i <= n + 1 && i <= last; ++i) {
         const float d = close[i] - close[i - 1];
@@ -631,6 +636,7 @@ void ComputeRSIBars(const float* close, int last, int n, float* index, bool stre
 void ComputeKSI(const float* close, int last, int n, float* index) {
     n = std::max(n, 1);
     last = StudyLastBar(last);
+    CheckKernelSpan(1, last, close, index);
     float gain = 0.0f, loss = 0.0f;
     int i = 2;
     int up = 1, down = 1;
@@ -714,6 +720,7 @@ void ComputePctR(const float* high, const float* low, const float* close, int fi
     last = StudyLastBar(last);
     const int w = p + 2;
     const int start = std::max(firstBar - w, w);
+    CheckKernelSpan(start - p + 1, last, high, low, close, pctR);
     if (start + 1 > last) return;
     float hh[kSeriesEntries], ll[kSeriesEntries];
     SlideHighLow(high, low, start + 1, last, p, hh, ll);
@@ -773,6 +780,7 @@ __attribute__((target("avx2"))) bool UltimateWide(const float (*sums)[kSeriesEnt
 void ComputeUltimate(const float* high, const float* low, const float* close, int last, float* ultimate, float* tr,
                      float* bp) {
     last = StudyLastBar(last);
+    CheckKernelSpan(1, last, high, low, close, ultimate, tr, bp);
     // The running sums carry from bar to bar; each bar's quotients do not, so they are kept
     // apart and divided a vector of bars at a time afterwards.
     float sums[6][kSeriesEntries];  // bp7, tr7, bp14, tr14, bp28, tr28
