@@ -89,11 +89,11 @@ void Stochastics(Chart& c) { StochasticsOfVariant(c, 0); }
 void StochasticsSimple(Chart& c) { StochasticsOfVariant(c, 1); }
 void Rsi(Chart& c) {
     c.Clear(1);
-    ComputeRSI(c.bars->close, kBars, 11, 1, c.S(0));
+    ComputeRSI(c.bars->close, kBars, 11, c.S(0));
 }
 void Ksi(Chart& c) {
     c.Clear(1);
-    ComputeRSI(c.bars->close, kBars, 11, 0, c.S(0));
+    ComputeKSI(c.bars->close, kBars, 11, c.S(0));
 }
 void Dmi(Chart& c) {
     c.Clear(4);

@@ -24,12 +24,14 @@ int BreadthStart(int first, int n) { return std::max(first - n - 2, 1); }
 
 void ComputeADLine(const float* open, const float* high, int first, int last, int n, float* raw, float* line) {
     last = StudyLastBar(last);
+    CheckKernelSpan(0, last, open, high, raw, line);
     for (int i = BreadthStart(first, n); i <= last; ++i) raw[i] = open[i] - high[i];
     AverageOrCopy(raw, line, first, last, n);
 }
 
 void ComputeADVol(const float* close, const int32_t* volume, int first, int last, int n, float* raw, float* line) {
     last = StudyLastBar(last);
+    CheckKernelSpan(0, last, close, volume, raw, line);
     for (int i = BreadthStart(first, n); i <= last; ++i) raw[i] = close[i] - float(volume[i]);
     AverageOrCopy(raw, line, first, last, n);
 }
@@ -37,6 +39,7 @@ void ComputeADVol(const float* close, const int32_t* volume, int first, int last
 void ComputeTRIN(const float* open, const float* high, const float* close, const int32_t* volume, int first, int last,
                  int n, float* raw, float* line) {
     last = StudyLastBar(last);
+    CheckKernelSpan(0, last, open, high, close, volume, raw, line);
     for (int i = BreadthStart(first, n); i <= last; ++i) {
         if (open[i] == 0.0f || high[i] == 0.0f || volume[i] == 0 || close[i] == 0.0f) raw[i] = raw[i - 1];
         else raw[i] = (open[i] / high[i]) / (close[i] / float(volume[i]));
@@ -47,6 +50,7 @@ void ComputeTRIN(const float* open, const float* high, const float* close, const
 void ComputeMcClellan(const float* open, const float* high, const int32_t* volume, int last, float startValue,
                       float* oscillator, float* summation, float* slow, float* fast) {
     last = StudyLastBar(last);
+    CheckKernelSpan(0, last, open, high, volume, oscillator, summation, slow, fast);
     summation[0] = startValue;
     slow[0] = fast[0] = 0.0f;
     for (int i = 1; i <= last; ++i) {

@@ -651,6 +651,7 @@ void ComputeDMIBars(const float* high, const float* low, const float* close, int
                     float* minusDI, float* adxr, bool stretches) {
     n = std::max(n, 1);
     last = StudyLastBar(last);
+    CheckKernelSpan(1, last, high, low, close, adx, plusDI, minusDI, adxr);
     if (stretches && DMIInStretches(high, low, close, last, n, adx, plusDI, minusDI, adxr)) return;
     const float fn = float(n);
     // The three smoothed sums side by side: each lane takes exactly the scalar steps, and
@@ -743,6 +744,7 @@ __attribute__((target("avx2"))) int RocWide(const float* close, int from, int to
 int ComputeROC(const float* close, int first, int last, int p, float* roc) {
     last = StudyLastBar(last);
     if (first < 1) first = 1;
+    CheckKernelSpan(first - 1, last, close, roc);
     if (first > last) return first;
     roc[first - 1] = 100.0f;
     // Bars without a bar p before them hold 100; the rest are divided in one branch-free
@@ -774,6 +776,7 @@ int ComputeROC(const float* close, int first, int last, int p, float* roc) {
 // of the engine, each seeded at bar 1), so their dependency chains overlap.
 void MacdAverages(const float* close, int last, double ka, double kb, double ks, float* histogram, float* macd,
                   float* signal, bool lanes) {
+    CheckKernelSpan(0, last, close, histogram, macd, signal);
     if (last < 1) return;
     if (lanes) {
         MacdLanes(close, last, ka, kb, ks, histogram, macd, signal);
@@ -812,6 +815,7 @@ void ComputeMACD(const float* close, int last, int a, int b, int s, float* histo
 
 void TrixAverages(const float* close, int last, double k, double ks, bool signalOn, float* trix, float* signal,
                   bool lanes) {
+    CheckKernelSpan(0, last, close, trix, signal);
     if (last < 1) return;
     if (lanes) {
         TrixLanes(close, last, k, ks, signalOn, trix, signal);
@@ -871,6 +875,7 @@ void ComputeCCI(const float* high, const float* low, const float* close, int las
                 float* dev, float* meanDev) {
     n = std::max(n, 1);
     last = StudyLastBar(last);
+    CheckKernelSpan(1, last, high, low, close, cci, tp, dev, meanDev);
     for (int i = 1; i <= last; ++i) tp[i] = (high[i] + low[i] + close[i]) / 3.0f;
     if (n > last) return;
     const float fn = float(n);

@@ -19,7 +19,6 @@ double RaiseThousand(double v) { return std::ceil(v / 1000.0) * 1000.0; }
 void GetDMI(KWWindowRec* c, StudyRec* s, float* high, float* low, float* close) {
     SetLabelRect(c, s);
     const int n = int(s->params[0]);
-    if (s->firstIndex < 1) s->firstIndex = 1;
     if (s->computedFrom < 1) {
         for (int i = 0; i < 4; ++i)
             if (!ClearStudySeries(s, i)) return;
@@ -45,7 +44,6 @@ void GetDMI(KWWindowRec* c, StudyRec* s, float* high, float* low, float* close) 
 void GetROC(KWWindowRec* c, StudyRec* s, float* close) {
     SetLabelRect(c, s);
     const int p = int(s->params[0]), m = int(s->params[1]);
-    if (s->firstIndex < 1) s->firstIndex = 1;
     if (s->computedFrom < 1 || s->firstIndex < s->computedFrom) {
         if (!ClearStudySeries(s, 0) || !ClearStudySeries(s, 1)) return;
         ComputeROC(close, s->firstIndex, s->lastIndex, p, s->series[0]);

@@ -447,6 +447,9 @@ void StochasticsKSpan(const float* high, const float* low, const float* close, i
 
 void StochasticsK(const float* high, const float* low, const float* close, int first, int last, int n, float* k,
                   int width) {
+    CheckKernelPeriod(n);
+    KW_ASSERT(first > n);
+    CheckKernelSpan(first - n, last, high, low, close, k);
     KSpan span;
     StochasticsKSpan(high, low, close, first, last, n, k, width, span);
 }
@@ -457,6 +460,7 @@ int ComputeStochastics(const StochasticsRun& run) {
     const int p3 = std::max(run.slowPeriod, 1);
     const int last = StudyLastBar(run.last);
     const int first = std::max(run.first, n + 1);
+    CheckKernelSpan(first - n, last, run.high, run.low, run.close, run.k, run.d, run.slowD);
     if (first > last) return first;
     KSpan span;
     StochasticsKSpan(run.high, run.low, run.close, first, last, n, run.k, KWProcessorHasAvx2() ? 8 : 4, span);
@@ -578,89 +582,97 @@ __attribute__((target("avx2"))) bool RSIInStretches(const float* close, int from
     return true;
 }
 
-}  // namespace
-
-void ComputeRSI(const float* close, int last, int n, int mode, float* index) {
-    ComputeRSIBars(close, last, n, mode, index, KWProcessorHasAvx2());
+// The RSI's Wilder smoothing of gain and loss one bar at a time from bar `from` on, after the
+// seed: the loop the stretches are checked against. Gain and loss side by side in one vector:
+// each lane takes exactly the scalar steps and one division serves both. The direction of a
+// close, a coin toss on a chart seen once, only picks by a lane mask which lane the move joins
+// (a plain choice here became a branch); the other lane adds -0, which leaves every value as
+// it is.
+void RSISmoothed(const float* close, int from, int last, int n, float gain, float loss, float* index) {
+    const float keep = float(n - 1), fn = float(n);
+    float previous = index[from - 1];
+    const Lanes4 minusZero{-0.0f, -0.0f, -0.0f, -0.0f};
+    const Lanes4Mask otherLane{0, -1, 0, 0}, twoLanes{-1, -1, 0, 0};
+    Lanes4 state{gain, loss, 0.0f, 0.0f};
+    for (int i = from; i <= last; ++i) {
+        const float d = close[i] - close[i - 1];
+        const Lanes4Mask joins = ((Lanes4{d, d, 0.0f, 0.0f} > 0.0f) ^ otherLane) & twoLanes;
+        const Lanes4 move =
+            (Lanes4)(((Lanes4Mask)Lanes4{d, -d, 0.0f, 0.0f} & joins) | ((Lanes4Mask)minusZero & ~joins));
+        state = (keep * state + move) / fn;
+        gain = state[0];
+        loss = state[1];
+        // An unmoved close shrinks both averages by one factor: their ratio stands.
+        const bool holds = gain + loss == 0.0f || d == 0.0f;
+        index[i] = previous = holds ? previous : IndexOf(gain, loss, gain + loss);
+    }
 }
 
-void ComputeRSIBars(const float* close, int last, int n, int mode, float* index, bool stretches) {
+}  // namespace
+
+void ComputeRSI(const float* close, int last, int n, float* index) {
+    ComputeRSIBars(close, last, n, index, KWProcessorHasAvx2());
+}
+
+void ComputeRSIBars(const float* close, int last, int n, float* index, bool stretches) {
     n = std::max(n, 1);
     last = StudyLastBar(last);
+    CheckKernelSpan(1, last, close, index);
+    float gain = 0.0f, loss = 0.0f;
+    for (int i = 2; i <= n + 1 && i <= last; ++i) {
+        const float d = close[i] - close[i - 1];
+        if (d > 0.0f) gain += d;
+        if (d < 0.0f) loss += -d;
+        index[i] = 0.0f;
+    }
+    if (n + 1 > last) return;
+    gain /= float(n);
+    loss /= float(n);
+    index[n + 1] = (gain + loss == 0.0f) ? 50.0f : IndexOf(gain, loss, gain + loss);
+    if (stretches && RSIInStretches(close, n + 2, last, n, gain, loss, index)) return;
+    RSISmoothed(close, n + 2, last, n, gain, loss, index);
+}
+
+void ComputeKSI(const float* close, int last, int n, float* index) {
+    n = std::max(n, 1);
+    last = StudyLastBar(last);
+    CheckKernelSpan(1, last, close, index);
     float gain = 0.0f, loss = 0.0f;
     int i = 2;
-    if (mode == 1) {
-        for (; i <= n + 1 && i <= last; ++i) {
-            const float d = close[i] - close[i - 1];
-            if (d > 0.0f) gain += d;
-            if (d < 0.0f) loss += -d;
-            index[i] = 0.0f;
+    int up = 1, down = 1;
+    for (; up <= n && down <= n && i < last; ++i) {
+        const float d = close[i] - close[i - 1];
+        if (d > 0.0f) {
+            gain += d;
+            ++up;
         }
-        if (n + 1 > last) return;
-        gain /= float(n);
-        loss /= float(n);
-        index[n + 1] = (gain + loss == 0.0f) ? 50.0f : IndexOf(gain, loss, gain + loss);
-        i = n + 2;
-    } else {
-        int up = 1, down = 1;
-        for (; up <= n && down <= n && i < last; ++i) {
-            const float d = close[i] - close[i - 1];
-            if (d > 0.0f) {
-                gain += d;
-                ++up;
-            }
-            if (d < 0.0f) {
-                loss += -d;
-                ++down;
-            }
+        if (d < 0.0f) {
+            loss += -d;
+            ++down;
         }
-        if (i == 2) return;  // no seed bar inside the chart
-        gain /= float(up);
-        loss /= float(down);
-        index[i - 1] = (gain + loss == 0.0f) ? 50.0f : IndexOf(gain, loss, gain + loss);
     }
+    if (i == 2) return;  // no seed bar inside the chart
+    gain /= float(up);
+    loss /= float(down);
+    index[i - 1] = (gain + loss == 0.0f) ? 50.0f : IndexOf(gain, loss, gain + loss);
     const float keep = float(n - 1), fn = float(n);
-    float previous = index[i - 1];
-    // Gain and loss side by side in one vector: each lane takes exactly the scalar steps and
-    // one division serves both. The direction of a close, a coin toss on a chart seen once,
-    // only picks by a lane mask which lane the move joins (a plain choice here became a
-    // branch); the other lane adds -0, which leaves every value as it is.
-    if (mode == 1) {
-        if (stretches && RSIInStretches(close, i, last, n, gain, loss, index)) return;
-        const Lanes4 minusZero{-0.0f, -0.0f, -0.0f, -0.0f};
-        const Lanes4Mask otherLane{0, -1, 0, 0}, twoLanes{-1, -1, 0, 0};
-        Lanes4 state{gain, loss, 0.0f, 0.0f};
-        for (; i <= last; ++i) {
-            const float d = close[i] - close[i - 1];
-            const Lanes4Mask joins = ((Lanes4{d, d, 0.0f, 0.0f} > 0.0f) ^ otherLane) & twoLanes;
-            const Lanes4 move =
-                (Lanes4)(((Lanes4Mask)Lanes4{d, -d, 0.0f, 0.0f} & joins) | ((Lanes4Mask)minusZero & ~joins));
-            state = (keep * state + move) / fn;
-            gain = state[0];
-            loss = state[1];
-            // An unmoved close shrinks both averages by one factor: their ratio stands.
-            const bool holds = gain + loss == 0.0f || d == 0.0f;
-            index[i] = previous = holds ? previous : IndexOf(gain, loss, gain + loss);
+    // The exact ends (IndexOf) are rare here (a loss still zero, or the averages alike), and an
+    // index a unit or two from 100 or 50 is rarer still without them: the bars are worked again
+    // with the ends only where the index came that near one, so that the loop keeps no test
+    // beside the two on each close's direction.
+    auto run = [&]<bool kEnds>(int bar, float up, float down, float before) {
+        for (; bar <= last; ++bar) {
+            const float d = close[bar] - close[bar - 1];
+            const float g = (keep * up + d) / fn, l = (keep * down - d) / fn;
+            up = d > 0.0f ? g : up;
+            down = d < 0.0f ? l : down;
+            const float sum = up + down;
+            if constexpr (kEnds) index[bar] = before = sum == 0.0f ? before : IndexOf(up, down, sum);
+            else index[bar] = before = sum == 0.0f ? before : 100.0f * up / sum;
         }
-    } else {
-        // The exact ends (IndexOf) are rare here (a loss still zero, or the averages alike),
-        // and an index a unit or two from 100 or 50 is rarer still without them: the bars are
-        // worked again with the ends only where the index came that near one, so that the loop
-        // keeps no test beside the two on each close's direction.
-        auto run = [&]<bool kEnds>(int bar, float up, float down, float before) {
-            for (; bar <= last; ++bar) {
-                const float d = close[bar] - close[bar - 1];
-                const float g = (keep * up + d) / fn, l = (keep * down - d) / fn;
-                up = d > 0.0f ? g : up;
-                down = d < 0.0f ? l : down;
-                const float sum = up + down;
-                if constexpr (kEnds) index[bar] = before = sum == 0.0f ? before : IndexOf(up, down, sum);
-                else index[bar] = before = sum == 0.0f ? before : 100.0f * up / sum;
-            }
-        };
-        run.template operator()<false>(i, gain, loss, previous);
-        if (NearIndexEnds(index, i, last)) run.template operator()<true>(i, gain, loss, previous);
-    }
+    };
+    run.template operator()<false>(i, gain, loss, index[i - 1]);
+    if (NearIndexEnds(index, i, last)) run.template operator()<true>(i, gain, loss, index[i - 1]);
 }
 
 namespace {
@@ -708,6 +720,7 @@ void ComputePctR(const float* high, const float* low, const float* close, int fi
     last = StudyLastBar(last);
     const int w = p + 2;
     const int start = std::max(firstBar - w, w);
+    CheckKernelSpan(start - p + 1, last, high, low, close, pctR);
     if (start + 1 > last) return;
     float hh[kSeriesEntries], ll[kSeriesEntries];
     SlideHighLow(high, low, start + 1, last, p, hh, ll);
@@ -767,6 +780,7 @@ __attribute__((target("avx2"))) bool UltimateWide(const float (*sums)[kSeriesEnt
 void ComputeUltimate(const float* high, const float* low, const float* close, int last, float* ultimate, float* tr,
                      float* bp) {
     last = StudyLastBar(last);
+    CheckKernelSpan(1, last, high, low, close, ultimate, tr, bp);
     // The running sums carry from bar to bar; each bar's quotients do not, so they are kept
     // apart and divided a vector of bars at a time afterwards.
     float sums[6][kSeriesEntries];  // bp7, tr7, bp14, tr14, bp28, tr28

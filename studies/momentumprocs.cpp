@@ -1,7 +1,5 @@
 // The runs of the momentum oscillators: stochastics, RSI and KSI, Williams %R and the ultimate
 // oscillator; the kernels compute, then each is drawn with its scale and reference levels.
-#include <algorithm>
-
 #include "records/barblock.h"
 #include "records/globals.h"
 #include "records/windowrec.h"
@@ -12,7 +10,6 @@
 void GetStochastics(KWWindowRec* c, StudyRec* s, float* high, float* low, float* close) {
     SetLabelRect(c, s);
     const int n = int(s->params[0]);
-    if (s->firstIndex < n + 1) s->firstIndex = int16_t(n + 1);
     if (s->computedFrom < 1 || s->firstIndex < s->computedFrom) {
         for (int i = 0; i < 3; ++i)
             if (!ClearStudySeries(s, i)) return;
@@ -60,14 +57,13 @@ void DrawSeventyThirty(KWWindowRec* c, StudyRec* s) {
 }
 }  // namespace
 
-// RSI and KSI share the computation (mode 1 RSI, 0 KSI).
+// RSI and KSI share the drawing (mode 1 RSI, 0 KSI).
 void GetRSI(KWWindowRec* c, StudyRec* s, float* close, int16_t mode) {
     SetLabelRect(c, s);
-    const int n = s->params[0] < 2.0f ? 11 : int(s->params[0]);
+    const int n = int(s->params[0]);
     const int m = int(s->params[1]);
-    s->firstIndex = int16_t(std::max<int>(BarsBack(c->firstBar, n + 1), 1));
     if (!ClearStudySeries(s, 0)) return;
-    ComputeRSI(close, s->lastIndex, n, mode, s->series[0]);
+    (mode == 1 ? ComputeRSI : ComputeKSI)(close, s->lastIndex, n, s->series[0]);
     s->computedFrom = 0;
     if (!s->drawn) return;
     DrawSeventyThirty(c, s);

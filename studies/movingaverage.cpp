@@ -166,6 +166,8 @@ __attribute__((target("fma"))) void ExponentialBarsFused(const float* source, fl
 }  // namespace
 
 void PutFlatWindows(const float* source, float* destination, int n, int start, int from, int end) {
+    CheckKernelPeriod(n);
+    CheckKernelSpan(start, end, source, destination);
     int level = 0;  // bars in a row whose value equals the one before
     for (int i = start + 1; i <= end; ++i) {
         level = source[i] == source[i - 1] ? level + 1 : 0;
@@ -203,6 +205,8 @@ void EqualMarks(const float* source, int from, int to, uint64_t* words) {
 }  // namespace
 
 bool MarksHoldRun(const uint8_t* marks, int bits, int length) {
+    CheckKernelPeriod(length);
+    KW_ASSERT(marks && bits >= 0);
     int carried = 0;  // set bits at the end of the words before
     for (int at = 0; at < bits; at += 64) {
         uint64_t word;
@@ -226,6 +230,8 @@ bool MarksHoldRun(const uint8_t* marks, int bits, int length) {
 }
 
 bool EqualRun(const float* source, int from, int to, int length) {
+    CheckKernelPeriod(length);
+    CheckKernelSpan(from - 1, to, source);
     if (from > to) return false;
     uint64_t words[kSeriesEntries / 64 + 2] = {};
     if (KWProcessorHasAvx2()) EqualMarksWide(source, from, to, words);
@@ -236,11 +242,14 @@ bool EqualRun(const float* source, int from, int to, int length) {
 }
 
 void ExponentialAverageBars(const float* source, float* destination, int last, double k, bool fused) {
+    CheckKernelSpan(1, last, source, destination);
     if (fused) ExponentialBarsFused(source, destination, last, k);
     else ExponentialBars<false>(source, destination, last, k);
 }
 
 void WeightedAverageBars(const float* source, float* destination, int n, int from, int to, bool wide) {
+    CheckKernelPeriod(n);
+    CheckKernelSpan(from - n + 1, to, source, destination);
     const float divisor = float(double(n) * (double(n) + 1.0) / 2.0);
     int i = wide ? WeightedVectorsWide(source, destination, n, from, to, divisor)
                  : WeightedVectors<Lanes4>(source, destination, n, from, to, divisor);
@@ -269,6 +278,7 @@ void GetMovingAverage(const float* source, float* destination, int16_t period, i
                       int16_t last) {
     const int n = period < 1 ? 1 : period;
     const int end = StudyLastBar(last);
+    CheckKernelSpan(0, end, source, destination);
     const int s = int16_t(first - n - 1);  // 16-bit, as stored callers expect
     if (destination[0] > 0.0f && destination[0] <= float(s)) return;
 

@@ -4,6 +4,7 @@
 #include "studies/panekinds.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "records/barblock.h"
 #include "records/elements.h"
@@ -24,6 +25,7 @@ constexpr PaneParam Inside(int16_t slot, int16_t low, int16_t high, PaneReportRu
 }
 constexpr int16_t kMax = kMaxChartBars;
 constexpr PaneBars kNoBars{0, 0, 0};
+constexpr PaneBars kFromBarOne{0, 0, 1};
 
 // The kinds' own steps.
 bool FreshDrawing(const PaneFrame& f) { return f.drawing && f.setUp; }
@@ -139,62 +141,62 @@ void RunBull(KWWindowRec* c, StudyRec* s) { GetElder(c, s, c->bars->high, c->bar
 void RunBear(KWWindowRec* c, StudyRec* s) { GetElder(c, s, c->bars->high, c->bars->low, c->bars->close, 2); }
 
 // One row per pane kind with a procedure: kind, procedure, parameters, elements, lineSize,
-// lineOn, legend, first bar drawn, first bar of the reports, own steps, run.
+// lineOn, legend, first bar drawn, first bar of the reports, lowest first bar, own steps, run.
 // clang-format off
-const PaneKindInfo kPaneKinds[] = {
+constexpr PaneKindInfo kPaneKinds[] = {
     {underStochastics, DoStochastics,
      {Period(slotStochPeriod, 2, 13), Period(slotStochDPeriod, 2, 3), Period(slotStochSlowPeriod, 2, 3)},
-     {elemStochK, elemStochD, elemStochSlowD, elemNone}, 0, linesWhenShown, "Stoch (", 3, firstBack, {1, 0, 1}, firstSpan, {2, 0, 0},
+     {elemStochK, elemStochD, elemStochSlowD, elemNone}, 0, linesWhenShown, "Stoch (", 3, firstBack, {1, 0, 1}, firstSpan, {2, 0, 0}, {1, 0, 1},
      StochasticsOwn, RunStochastics},
     {underRSI, DoRSI, {Period(slotRSIPeriod, 2, 11), Inside(slotRSIAverage, -kMax, kMax, reportZero), kZero},
-     {elemRSI, elemRSIAverage, elemNone, elemNone}, 2, linesWhenShown, "RSI (", kLabelBySecondLine, firstBack, {1, 0, 1}, firstSpan, {2, 0, 0},
+     {elemRSI, elemRSIAverage, elemNone, elemNone}, 2, linesWhenShown, "RSI (", kLabelBySecondLine, firstBack, {1, 0, 1}, firstBack, kNoBars, kFromBarOne,
      AverageLineOn, RunRSI},
     {underKSI, DoKSI, {Period(slotKSIPeriod, 3, 11), Inside(slotKSIAverage, -kMax, kMax, reportZero), kZero},
-     {elemKSI, elemKSIAverage, elemNone, elemNone}, 0, linesWhenShown, "KSI (", kLabelBySecondLine, firstBack, {1, 0, 1}, firstSpan, {3, 0, 0},
+     {elemKSI, elemKSIAverage, elemNone, elemNone}, 0, linesWhenShown, "KSI (", kLabelBySecondLine, firstBack, {1, 0, 1}, firstBack, kNoBars, kFromBarOne,
      KSIOwn, RunKSI},
     {underDMI, DoDMI, {Period(slotDMIPeriod, 1, 11), kZero, kZero}, {elemADX, elemPlusDI, elemMinusDI, elemADXR}, 0, linesWhenShown, "DMI (", 1,
-     firstBack, {2, 0, 1}, firstSpan, {4, 0, 0}, DMIOwn, RunDMI},
+     firstBack, {2, 0, 1}, firstSpan, {4, 0, 0}, kFromBarOne, DMIOwn, RunDMI},
     {underROC, DoROC, {Period(slotROCPeriod, 2, 10), Period(slotROCAverage, 0, 0, reportZero), kZero},
-     {elemROC, elemROCAverage, elemNone, elemNone}, 2, linesWhenShown, "ROC (", kLabelBySecondLine, firstBack, {1, 1, 1}, firstSpan, {2, 0, 0},
+     {elemROC, elemROCAverage, elemNone, elemNone}, 2, linesWhenShown, "ROC (", kLabelBySecondLine, firstBack, {1, 1, 1}, firstSpan, {2, 0, 0}, kFromBarOne,
      ROCOwn, RunROC},
     // Periods not yet set (0, or the 1 the Analysis menu makes of a 0 signal period) are the
     // usual 9, 12 and 26: averages of no length give a flat pane.
     {underMACD, DoMACD, {Period(slotMACDSignal, 2, 9), Period(slotMACDFast, 1, 12), Period(slotMACDSlow, 1, 26)},
-     {elemMACDHistogram, elemMACDLine, elemMACDSignal, elemNone}, 3, linesWhenShown, "MACD (", 3, firstLeft, kNoBars, firstOne, kNoBars, MACDOwn, RunMACD},
+     {elemMACDHistogram, elemMACDLine, elemMACDSignal, elemNone}, 3, linesWhenShown, "MACD (", 3, firstLeft, kNoBars, firstOne, kNoBars, kNoBars, MACDOwn, RunMACD},
     {underCCI, DoCCI, {Period(slotCCIPeriod, 1, 11), Inside(slotCCIAverage, -kMax, kMax, reportZero), kZero},
-     {elemCCI, elemCCIAverage, elemNone, elemNone}, 1, linesWhenShown, "CCI (", kLabelBySecondLine, firstLeft, kNoBars, firstOne, kNoBars,
+     {elemCCI, elemCCIAverage, elemNone, elemNone}, 1, linesWhenShown, "CCI (", kLabelBySecondLine, firstLeft, kNoBars, firstOne, kNoBars, kNoBars,
      AverageLineOn, RunCCI},
     // KMI's period is fixed; the chart's stored value is left alone.
     {underKMI, DoKMI, {Fixed(kKMIPeriod), kLeft, kLeft}, {elemKMI, elemNone, elemNone, elemNone}, 0, linesAlways, "KMI (", 2, firstLeft,
-     kNoBars, firstOne, kNoBars, KMIOwn, RunKMI},
+     kNoBars, firstOne, kNoBars, kNoBars, KMIOwn, RunKMI},
     {underWilliamsAD, DoWilliamsAD, {Raw(slotWilliamsAD), kZero, kZero}, {elemWilliamsAD, elemNone, elemNone, elemNone}, 2, linesAlways,
-     "WilliamsAD ", 0, firstLeft, kNoBars, firstOne, kNoBars, nullptr, RunWilliamsAD},
+     "WilliamsAD ", 0, firstLeft, kNoBars, firstOne, kNoBars, kNoBars, nullptr, RunWilliamsAD},
     {underPercentR, DoPercentR, {Period(slotPercentRPeriod, 3, 13), kZero, kZero}, {elemPercentR, elemNone, elemNone, elemNone}, 2,
-     linesWhenShown, "Williams (", 1, firstBack, {1, 0, 0}, firstSpan, {2, 0, 0}, nullptr, RunPercentR},
+     linesWhenShown, "Williams (", 1, firstBack, {1, 0, 0}, firstSpan, {2, 0, 0}, kNoBars, nullptr, RunPercentR},
     {underUltimate, DoUltimate, {Inside(slotUltimatePeriod, 0, kMax), kZero, kZero}, {elemUltimate, elemNone, elemNone, elemNone}, 2,
-     linesWhenShown, "Williams ", 0, firstLeft, kNoBars, firstSpan, {2, 0, 0}, nullptr, RunUltimate},
+     linesWhenShown, "Williams ", 0, firstLeft, kNoBars, firstSpan, {2, 0, 0}, kNoBars, nullptr, RunUltimate},
     {underVolume, DoVolume, {Period(slotVolumeAverage, 0, 0), kZero, kZero}, {elemNone, elemNone, elemNone, elemNone}, 0, linesWhenShown,
-     nullptr, 0, firstLeft, kNoBars, firstOne, kNoBars, VolumeOwn, RunVolume},
+     nullptr, 0, firstLeft, kNoBars, firstOne, kNoBars, kNoBars, VolumeOwn, RunVolume},
     {underVA, DoVA, {Period(slotChaikenPeriod, 2, 10, reportAnyPeriod), kZero, kZero}, {elemVA, elemNone, elemNone, elemNone}, 2,
-     linesWhenShown, "Chaiken (", 1, firstLeft, kNoBars, firstSpan, {2, 0, 0}, nullptr, RunVA},
+     linesWhenShown, "Chaiken (", 1, firstLeft, kNoBars, firstSpan, {2, 0, 0}, kNoBars, nullptr, RunVA},
     {underOBV, DoOBV, {Period(slotOBVAverage, 0, 0), kZero, kZero}, {elemOBV, elemOBVAverage, elemNone, elemNone}, 0, linesWhenShown, "OBV (MA ",
-     1, firstLeft, kNoBars, firstOne, kNoBars, OBVOwn, RunOBV},
+     1, firstLeft, kNoBars, firstOne, kNoBars, kNoBars, OBVOwn, RunOBV},
     {underForce, DoForce, {Period(slotForcePeriod, 2, 2), kZero, kZero}, {elemForce, elemNone, elemNone, elemNone}, 0, linesAlways, "Force (",
-     1, firstLeft, kNoBars, firstOne, kNoBars, nullptr, RunForce},
+     1, firstLeft, kNoBars, firstOne, kNoBars, kNoBars, nullptr, RunForce},
     {underTRIX, DoTRIX, {Period(slotTRIXPeriod, 2, 9), Period(slotTRIXSignal, 2, 12), kZero}, {elemTRIX, elemTRIXSignal, elemNone, elemNone}, 2,
-     linesWhenShown, "TRIX (", 2, firstLeft, kNoBars, firstOne, kNoBars, TRIXOwn, RunTRIX},
+     linesWhenShown, "TRIX (", 2, firstLeft, kNoBars, firstOne, kNoBars, kNoBars, TRIXOwn, RunTRIX},
     {underTrueRange, DoTrueRange, {Fixed(kTrueRangePeriod), kLeft, kLeft}, {elemNone, elemNone, elemNone, elemNone}, 0, linesWhenShown,
-     nullptr, 0, firstLeft, kNoBars, firstLeft, kNoBars, TrueRangeOwn, RunTrueRange},
+     nullptr, 0, firstLeft, kNoBars, firstLeft, kNoBars, kNoBars, TrueRangeOwn, RunTrueRange},
     // The power studies' period is the second parameter, where the settings dialogs and the
     // quick editor look for it; the first stays unused.
     {underKRAY, DoKRAY, {kLeft, Inside(slotAveragePeriod1, 1, kMax), kLeft}, {elemKRAY, elemNone, elemNone, elemNone}, 2, linesWhenShown,
-     "KRay", 0, firstLeft, kNoBars, firstSpan, {0, 2, 0}, PowerOwn, RunKRAY},
+     "KRay", 0, firstLeft, kNoBars, firstSpan, {0, 2, 0}, kFromBarOne, PowerOwn, RunKRAY},
     {underBull, DoBull, {kLeft, Inside(slotAveragePeriod1, 1, kMax), kLeft}, {elemBull, elemNone, elemNone, elemNone}, 2, linesWhenShown,
-     "Bull", 0, firstLeft, kNoBars, firstSpan, {0, 2, 0}, PowerOwn, RunBull},
+     "Bull", 0, firstLeft, kNoBars, firstSpan, {0, 2, 0}, kFromBarOne, PowerOwn, RunBull},
     {underBear, DoBear, {kLeft, Inside(slotAveragePeriod1, 1, kMax), kLeft}, {elemBear, elemNone, elemNone, elemNone}, 2, linesWhenShown,
-     "Bear", 0, firstLeft, kNoBars, firstSpan, {0, 2, 0}, PowerOwn, RunBear},
+     "Bear", 0, firstLeft, kNoBars, firstSpan, {0, 2, 0}, kFromBarOne, PowerOwn, RunBear},
     {underATR, DoATR, {Period(slotATRPeriod, 2, 14), kLeft, kLeft}, {elemNone, elemNone, elemNone, elemNone}, 0, linesWhenShown, nullptr, 0,
-     firstLeft, kNoBars, firstLeft, kNoBars, ATROwn, RunTrueRange},
+     firstLeft, kNoBars, firstLeft, kNoBars, kNoBars, ATROwn, RunTrueRange},
 };
 // clang-format on
 
@@ -245,53 +247,63 @@ void SetPaneLabel(StudyRec* s, const PaneKindInfo& k) {
     for (int i = 0; i < count; ++i) v[i] = int(s->params[i]);
     SetStudyLabel(s, k.label, count, v[0], v[1], v[2]);
 }
+
+bool AnyBars(const PaneBars& b) { return b.first || b.second || b.plus; }
+
+constexpr bool RowsInKindOrder() {
+    for (size_t i = 0; i < std::size(kPaneKinds); ++i)
+        if (kPaneKinds[i].kind != int16_t(i + 1)) return false;
+    return true;
+}
+static_assert(RowsInKindOrder(), "kind k's row is entry k - 1");
+constexpr const PaneKindInfo& Row(int16_t kind) { return kPaneKinds[kind - 1]; }
 }  // namespace
 
 std::span<const PaneKindInfo> PaneKinds() { return kPaneKinds; }
 
 const PaneKindInfo* PaneKind(int16_t kind) {
-    for (const PaneKindInfo& k : kPaneKinds)
-        if (k.kind == kind) return &k;
-    return nullptr;
+    return kind >= 1 && kind <= int16_t(std::size(kPaneKinds)) ? &kPaneKinds[kind - 1] : nullptr;
 }
 
-void RunPaneKind(KWWindowRec* c, StudyRec* s, int16_t kind) {
-    const PaneKindInfo* k = PaneKind(kind);
-    if (!c || !s || !k) return;
-    const PaneFrame f = BeginPane(c, s, kind);
-    TakePaneParams(c, s, *k, f.drawing);
-    if (FreshDrawing(f)) TakePaneStyles(s, *k);
-    if (k->own) k->own(c, s, f);
-    if (f.drawing) {
-        if (k->drawnFirst == firstBack) s->firstIndex = BarsBack(c->firstBar, Bars(s, k->back));
-        if (k->label) SetPaneLabel(s, *k);
-    } else if (k->reportFirst == firstOne) {
-        s->firstIndex = 1;
-    } else if (k->reportFirst == firstSpan) {
-        s->firstIndex = ComputeOnlyFirst(c, Bars(s, k->span));
+void RunPaneKind(KWWindowRec* c, StudyRec* s, const PaneKindInfo& k) {
+    if (!c || !s) return;
+    const PaneFrame f = BeginPane(c, s, k.kind);
+    TakePaneParams(c, s, k, f.drawing);
+    if (FreshDrawing(f)) TakePaneStyles(s, k);
+    if (k.own) k.own(c, s, f);
+    switch (f.drawing ? k.drawnFirst : k.reportFirst) {
+        case firstLeft: break;
+        case firstOne: s->firstIndex = 1; break;
+        case firstBack: s->firstIndex = BarsBack(c->firstBar, Bars(s, k.back)); break;
+        case firstSpan: s->firstIndex = ComputeOnlyFirst(c, Bars(s, k.span)); break;
     }
-    if (c->bars) k->run(c, s);
+    if (f.drawing && k.label) SetPaneLabel(s, k);
+    if (c->bars) {
+        if (AnyBars(k.lowest)) s->firstIndex = int16_t(std::max(int(s->firstIndex), Bars(s, k.lowest)));
+        k.run(c, s);
+    }
     EndPane(f);
 }
 
-void DoStochastics(KWWindowRec* c, StudyRec* s) { RunPaneKind(c, s, underStochastics); }
-void DoRSI(KWWindowRec* c, StudyRec* s) { RunPaneKind(c, s, underRSI); }
-void DoKSI(KWWindowRec* c, StudyRec* s) { RunPaneKind(c, s, underKSI); }
-void DoDMI(KWWindowRec* c, StudyRec* s) { RunPaneKind(c, s, underDMI); }
-void DoROC(KWWindowRec* c, StudyRec* s) { RunPaneKind(c, s, underROC); }
-void DoMACD(KWWindowRec* c, StudyRec* s) { RunPaneKind(c, s, underMACD); }
-void DoCCI(KWWindowRec* c, StudyRec* s) { RunPaneKind(c, s, underCCI); }
-void DoKMI(KWWindowRec* c, StudyRec* s) { RunPaneKind(c, s, underKMI); }
-void DoWilliamsAD(KWWindowRec* c, StudyRec* s) { RunPaneKind(c, s, underWilliamsAD); }
-void DoPercentR(KWWindowRec* c, StudyRec* s) { RunPaneKind(c, s, underPercentR); }
-void DoUltimate(KWWindowRec* c, StudyRec* s) { RunPaneKind(c, s, underUltimate); }
-void DoVolume(KWWindowRec* c, StudyRec* s) { RunPaneKind(c, s, underVolume); }
-void DoVA(KWWindowRec* c, StudyRec* s) { RunPaneKind(c, s, underVA); }
-void DoOBV(KWWindowRec* c, StudyRec* s) { RunPaneKind(c, s, underOBV); }
-void DoForce(KWWindowRec* c, StudyRec* s) { RunPaneKind(c, s, underForce); }
-void DoTRIX(KWWindowRec* c, StudyRec* s) { RunPaneKind(c, s, underTRIX); }
-void DoTrueRange(KWWindowRec* c, StudyRec* s) { RunPaneKind(c, s, underTrueRange); }
-void DoKRAY(KWWindowRec* c, StudyRec* s) { RunPaneKind(c, s, underKRAY); }
-void DoBull(KWWindowRec* c, StudyRec* s) { RunPaneKind(c, s, underBull); }
-void DoBear(KWWindowRec* c, StudyRec* s) { RunPaneKind(c, s, underBear); }
-void DoATR(KWWindowRec* c, StudyRec* s) { RunPaneKind(c, s, underATR); }
+// Each procedure takes its kind's row by its place in the table.
+void DoStochastics(KWWindowRec* c, StudyRec* s) { RunPaneKind(c, s, Row(underStochastics)); }
+void DoRSI(KWWindowRec* c, StudyRec* s) { RunPaneKind(c, s, Row(underRSI)); }
+void DoKSI(KWWindowRec* c, StudyRec* s) { RunPaneKind(c, s, Row(underKSI)); }
+void DoDMI(KWWindowRec* c, StudyRec* s) { RunPaneKind(c, s, Row(underDMI)); }
+void DoROC(KWWindowRec* c, StudyRec* s) { RunPaneKind(c, s, Row(underROC)); }
+void DoMACD(KWWindowRec* c, StudyRec* s) { RunPaneKind(c, s, Row(underMACD)); }
+void DoCCI(KWWindowRec* c, StudyRec* s) { RunPaneKind(c, s, Row(underCCI)); }
+void DoKMI(KWWindowRec* c, StudyRec* s) { RunPaneKind(c, s, Row(underKMI)); }
+void DoWilliamsAD(KWWindowRec* c, StudyRec* s) { RunPaneKind(c, s, Row(underWilliamsAD)); }
+void DoPercentR(KWWindowRec* c, StudyRec* s) { RunPaneKind(c, s, Row(underPercentR)); }
+void DoUltimate(KWWindowRec* c, StudyRec* s) { RunPaneKind(c, s, Row(underUltimate)); }
+void DoVolume(KWWindowRec* c, StudyRec* s) { RunPaneKind(c, s, Row(underVolume)); }
+void DoVA(KWWindowRec* c, StudyRec* s) { RunPaneKind(c, s, Row(underVA)); }
+void DoOBV(KWWindowRec* c, StudyRec* s) { RunPaneKind(c, s, Row(underOBV)); }
+void DoForce(KWWindowRec* c, StudyRec* s) { RunPaneKind(c, s, Row(underForce)); }
+void DoTRIX(KWWindowRec* c, StudyRec* s) { RunPaneKind(c, s, Row(underTRIX)); }
+void DoTrueRange(KWWindowRec* c, StudyRec* s) { RunPaneKind(c, s, Row(underTrueRange)); }
+void DoKRAY(KWWindowRec* c, StudyRec* s) { RunPaneKind(c, s, Row(underKRAY)); }
+void DoBull(KWWindowRec* c, StudyRec* s) { RunPaneKind(c, s, Row(underBull)); }
+void DoBear(KWWindowRec* c, StudyRec* s) { RunPaneKind(c, s, Row(underBear)); }
+void DoATR(KWWindowRec* c, StudyRec* s) { RunPaneKind(c, s, Row(underATR)); }

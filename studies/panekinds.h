@@ -38,7 +38,7 @@ struct PaneBars {
 enum PaneFirstRule : int16_t {
     firstLeft,  // firstIndex as the frame (or the kind's own steps) left it
     firstOne,   // bar 1
-    firstBack,  // drawing: that many bars before the chart's first bar
+    firstBack,  // that many bars before the chart's first bar
     firstSpan,  // compute-only: ComputeOnlyFirst over that many bars
 };
 
@@ -59,7 +59,8 @@ struct PaneKindInfo {
     PaneFirstRule drawnFirst;
     PaneBars back;  // firstBack
     PaneFirstRule reportFirst;
-    PaneBars span;  // firstSpan
+    PaneBars span;    // firstSpan
+    PaneBars lowest;  // the first bar is raised to at least this, drawing or not, when there are bars
     // The kind's own steps, after the common set-up and before the first bar and the legend;
     // null none.
     void (*own)(KWWindowRec* chart, StudyRec* study, const PaneFrame& frame);
@@ -67,10 +68,12 @@ struct PaneKindInfo {
     void (*run)(KWWindowRec* chart, StudyRec* study);
 };
 
-// The pane kinds with a procedure (1-21); the entry of a kind, null for the empty kinds 22-24.
+// The pane kinds with a procedure (1-21), kind k in entry k - 1; the entry of a kind, null for
+// the empty kinds 22-24.
 std::span<const PaneKindInfo> PaneKinds();
 const PaneKindInfo* PaneKind(int16_t kind);
 
-// The frame of every pane procedure: BeginPane, the working parameters, the styles on a fresh
-// drawing, the kind's own steps, the first bar, the legend, the run over the bars, EndPane.
-void RunPaneKind(KWWindowRec* chart, StudyRec* study, int16_t kind);
+// The frame of every pane procedure, given its kind's row: BeginPane, the working parameters,
+// the styles on a fresh drawing, the kind's own steps, the first bar, the legend, the run over
+// the bars, EndPane.
+void RunPaneKind(KWWindowRec* chart, StudyRec* study, const PaneKindInfo& kind);

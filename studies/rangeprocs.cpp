@@ -58,7 +58,6 @@ void GetKMI(KWWindowRec* c, StudyRec* s, float* high, float* low) {
 
 void GetElder(KWWindowRec* c, StudyRec* s, float* high, float* low, float* close, int16_t mode) {
     SetLabelRect(c, s);
-    if (s->firstIndex < 1) s->firstIndex = 1;
     if (!ClearStudySeries(s, 0) || !ClearStudySeries(s, 1)) return;
     const StudyRec* bull = c->underStudies[underBull];
     const bool pair = mode == 2 && bull && bull != s && bull->series[1];

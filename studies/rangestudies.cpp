@@ -9,6 +9,7 @@ void ComputeTrueRange(const float* high, const float* low, const float* close, i
                       float* value, float* tr) {
     if (n < 1) n = 10;
     last = StudyLastBar(last);
+    CheckKernelSpan(1, last, high, low, close, value, tr);
     // The ranges four bars at a time, each picked as StudyTrueRange picks it.
     int i = 2;
     for (; i + 3 <= last; i += 4) {
@@ -75,6 +76,7 @@ void ComputeKMI(const float* high, const float* low, int last, int n, float* ind
                 float* ratio) {
     n = std::max(n, 1);
     last = StudyLastBar(last);
+    CheckKernelSpan(0, last, high, low, index, e1, e2, ratio);
     if (last < 1) return;  // the seeds come from bar 1
     e1[0] = high[1] - low[1];
     e2[0] = float(0.8 * (high[1] - low[1]));
@@ -100,6 +102,7 @@ void ComputePower(const float* high, const float* low, const float* close, int f
                   const float* overlayAverage, int mode, float* power, float* average) {
     last = StudyLastBar(last);
     if (first < 1) first = 1;
+    CheckKernelSpan(first - 1, last, high, low, close, power, average);  // (no overlay average: its own)
     if (overlayAverage) {
         std::memcpy(average, overlayAverage, sizeof(float) * kSeriesEntries);
     } else {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/kwassert.h"
 #include "records/studyrec.h"
 
 // Every kernel clamps its last bar into 0 .. 2000 and its first bar to at least 1, so no
@@ -107,6 +108,21 @@ inline EmaChain EmaChainStart(float seed, double k) {
 }
 
 int StudyLastBar(int last);  // last clamped into 0 .. kSeriesEntries - 1
+
+// A kernel's check of its call, live where KW_ASSERT is (the sanitizer build) and made once its
+// own clamps are done: its arrays are there, and the bars its loops touch, from `lowest` (the
+// earliest a window or a carried value reaches back to) to `last`, lie inside them, entries
+// 0 .. kSeriesEntries - 1 (a span with lowest past last touches nothing).
+template <typename... Arrays>
+inline void CheckKernelSpan([[maybe_unused]] int lowest, [[maybe_unused]] int last,
+                            [[maybe_unused]] const Arrays*... arrays) {
+    KW_ASSERT(((arrays != nullptr) && ...));
+    KW_ASSERT(last < kSeriesEntries);
+    KW_ASSERT(lowest >= 0 || lowest > last);
+}
+// A window or an average of at least one bar, for the routines that take their period as
+// their callers made it.
+inline void CheckKernelPeriod([[maybe_unused]] int n) { KW_ASSERT(n >= 1); }
 
 // Four floats side by side (the GCC and Clang vector extension): each lane is computed with
 // exactly the operations of the scalar code, four bars at once.
@@ -235,10 +251,14 @@ int ComputeStochastics(const StochasticsRun& run);
 // extremes. The same results.
 void StochasticsK(const float* high, const float* low, const float* close, int first, int last, int n, float* k,
                   int width);
-void ComputeRSI(const float* close, int last, int n, int mode, float* index);  // mode 1 RSI, 0 KSI
-// The same, the RSI's carried averages run as stretches of the chart side by side where
-// `stretches` (only when KWProcessorHasAvx2()) and the chart is long enough: the same results.
-void ComputeRSIBars(const float* close, int last, int n, int mode, float* index, bool stretches);
+// The RSI: Wilder's averages of gains and losses over n bars, seeded with bars 2 .. n + 1.
+void ComputeRSI(const float* close, int last, int n, float* index);
+// The same, its carried averages run as stretches of the chart side by side where `stretches`
+// (only when KWProcessorHasAvx2()) and the chart is long enough: the same results.
+void ComputeRSIBars(const float* close, int last, int n, float* index, bool stretches);
+// The one-sided KSI: each side's average seeded with its own first n moves and smoothed only
+// on a bar that moves its way.
+void ComputeKSI(const float* close, int last, int n, float* index);
 void ComputePctR(const float* high, const float* low, const float* close, int firstBar, int last, int p, float* pctR);
 void ComputeUltimate(const float* high, const float* low, const float* close, int last, float* ultimate, float* tr,
                      float* bp);

@@ -27,8 +27,10 @@ void HandleFibGann(int16_t menuID, int16_t item);
 // The record half of the toggle, for a chart record without a window.
 [[nodiscard]] OSErr ToggleUnderStudy(KWWindowRec* chart, int16_t kind);
 
-// The pane procedures (each runs RunPaneKind with its kind) and the runs over the bars that
-// they end in, by family. The periods of true range and KMI are fixed.
+// The pane procedures (each runs RunPaneKind with its kind's row) and the runs over the bars that
+// they end in, by family. A run takes its working parameters and its first bar as the row made
+// them (the defaults put in, the first bar raised to the row's lowest). The periods of true
+// range and KMI are fixed.
 constexpr int kTrueRangePeriod = 10;
 constexpr int kKMIPeriod = 25;
 

@@ -11,6 +11,7 @@ void ComputeVolume(const int32_t* volume, const int32_t* openInterest, const flo
                    float* up, float* down, float* average, float* oi) {
     last = StudyLastBar(last);
     if (first < 1) first = 1;
+    CheckKernelSpan(first - 1, last, volume, openInterest, close, up, down, average, oi);
     for (int i = first; i <= last; ++i) {
         if (volume[i] < 0) {  // a filled holiday
             up[i] = up[i - 1];
@@ -88,6 +89,7 @@ __attribute__((target("avx2"))) int ObvVectorsWide(const float* close, const int
 
 void ComputeOBVBars(const float* close, const int32_t* volume, int last, float* obv, bool wide) {
     last = StudyLastBar(last);
+    CheckKernelSpan(1, last, close, volume, obv);
     int64_t total = 0;  // 64 bits, so a long chart of large volumes cannot overflow
     int i = wide ? ObvVectorsWide(close, volume, last, obv, &total)
                  : ObvVectors<Ints4, Sums4, Lanes4>(close, volume, last, obv, &total);
@@ -107,6 +109,7 @@ void ComputeForce(const int32_t* volume, const float* close, int first, int last
     n = std::max(n, 1);
     last = StudyLastBar(last);
     if (first < 1) first = 1;
+    CheckKernelSpan(first - 1, last, volume, close, force, raw);
     for (int i = first; i <= last; ++i) {
         if (volume[i] < 1) raw[i] = raw[i - 1];
         else  // bar 1 has no previous close, so no move to weigh
@@ -121,6 +124,7 @@ void ComputeForce(const int32_t* volume, const float* close, int first, int last
 
 void ComputeWilliamsAD(const float* high, const float* low, const float* close, int last, float* ad) {
     last = StudyLastBar(last);
+    CheckKernelSpan(1, last, high, low, close, ad);
     for (int i = 2; i <= last; ++i) {
         const float prev = close[i - 1];
         const float trueHigh = high[i] > prev ? high[i] : prev;
@@ -136,6 +140,7 @@ void ComputeChaiken(const int32_t* volume, const float* close, const float* low,
     n = std::max(n, 1);
     last = StudyLastBar(last);
     const int start = std::max(firstBar - n - 1, 1);
+    CheckKernelSpan(start - 1, last, volume, close, low, high, average, raw);
     float sum = 0.0f;
     for (int i = start; i <= last; ++i) {
         if (volume[i] < 1 || high[i] == low[i]) raw[i] = raw[i - 1];

@@ -71,8 +71,8 @@ const Case kCases[] = {
                              .d = f.S(1),
                              .slowD = f.S(2)});
      }},
-    {"RSI", [](StudyFixture& f, int p) { ComputeRSI(f.bars->close, f.last, p, 1, f.S(0)); }},
-    {"KSI", [](StudyFixture& f, int p) { ComputeRSI(f.bars->close, f.last, p, 0, f.S(0)); }},
+    {"RSI", [](StudyFixture& f, int p) { ComputeRSI(f.bars->close, f.last, p, f.S(0)); }},
+    {"KSI", [](StudyFixture& f, int p) { ComputeKSI(f.bars->close, f.last, p, f.S(0)); }},
     {"%R",
      [](StudyFixture& f, int p) { ComputePctR(f.bars->high, f.bars->low, f.bars->close, f.last, f.last, p, f.S(0)); }},
     {"ultimate",
@@ -168,3 +168,24 @@ TEST(StudyBounds, LastBarBeyondTheBlockIsClamped) {
             for (int i = 0; i < kSeriesEntries; ++i) ASSERT_TRUE(std::isfinite(f.s[s][size_t(i)])) << c.name;
     }
 }
+
+#if defined(ORRAVEL_ASSERTS)
+// Where the checks are live, a call no clamp can mend (an array missing, a last bar its
+// caller was to have clamped, a window that reaches before entry 0) stops on the kernel's
+// own check, naming it, before anything is read.
+TEST(StudyBoundsDeathTest, ACallOutsideItsSpanStopsOnTheKernelsCheck) {
+    StudyFixture f(Wander(40));
+    const float* close = f.bars->close;
+    float* out = f.S(0);
+    const std::function<void()> calls[] = {
+        [&] { ComputeRSI(close, f.last, 11, nullptr); },
+        [&] { ComputeKSI(nullptr, f.last, 11, out); },
+        [&] { MacdAverages(close, 30000, 0.2, 0.1, 0.3, out, f.S(1), f.S(2), false); },
+        [&] { WeightedAverageBars(close, out, 5, 2, f.last, false); },
+        [&] { WeightedAverageBars(close, out, 0, 6, f.last, false); },
+        [&] { StochasticsK(f.bars->high, f.bars->low, close, 5, f.last, 5, out, 4); },
+        [&] { EqualRun(close, 0, f.last, 3); },
+    };
+    for (const std::function<void()>& call : calls) EXPECT_DEATH(call(), "invariant failed");
+}
+#endif

@@ -172,33 +172,33 @@ TEST(Stochastics, FlatWindowRepeatsAndSeedStopsAtLastBar) {
 
 TEST(RSI, WilderSeedAndSmoothing) {
     StudyFixture f(StudyFixture::Closes({10, 11, 10.5f, 11.5f, 11}));
-    ComputeRSI(f.bars->close, f.last, 2, 1, f.S(0));
+    ComputeRSI(f.bars->close, f.last, 2, f.S(0));
     EXPECT_FLOAT_EQ(f.s[0][2], 0.0f);
     EXPECT_NEAR(f.s[0][3], 100.0f * 0.5f / 0.75f, 1e-4);
     EXPECT_NEAR(f.s[0][4], 100.0f * 0.75f / 0.875f, 1e-4);
     EXPECT_NEAR(f.s[0][5], 100.0f * 0.375f / 0.6875f, 1e-4);
 
     StudyFixture down(StudyFixture::Closes({10, 9.75f, 9.5f}));
-    ComputeRSI(down.bars->close, down.last, 2, 1, down.S(0));
+    ComputeRSI(down.bars->close, down.last, 2, down.S(0));
     EXPECT_FLOAT_EQ(down.s[0][3], 0.0f);
 }
 
 TEST(RSI, FlatSeriesShowsFifty) {
     StudyFixture f(StudyFixture::Closes(std::vector<float>(40, 12.5f)));
-    ComputeRSI(f.bars->close, f.last, 11, 1, f.S(0));
+    ComputeRSI(f.bars->close, f.last, 11, f.S(0));
     for (int i = 2; i <= 11; ++i) EXPECT_FLOAT_EQ(f.s[0][size_t(i)], 0.0f);
     for (int i = 12; i <= 40; ++i) EXPECT_FLOAT_EQ(f.s[0][size_t(i)], 50.0f) << i;
 }
 
 TEST(KSI, OneSidedSeedAndSmoothing) {
     StudyFixture f(StudyFixture::Closes({10, 11, 10.5f, 11.5f, 11}));
-    ComputeRSI(f.bars->close, f.last, 2, 0, f.S(0));
+    ComputeKSI(f.bars->close, f.last, 2, f.S(0));
     // Seed over bars 2..4 (up counter reaches 3): gain 2/3, loss 0.5/2.
     EXPECT_NEAR(f.s[0][4], 100.0f * (2.0f / 3) / (2.0f / 3 + 0.25f), 1e-3);
     EXPECT_NEAR(f.s[0][5], 100.0f * (2.0f / 3) / (2.0f / 3 + 0.375f), 1e-3);
 
     StudyFixture rising(StudyFixture::Closes({1, 2, 3, 4, 5, 6, 7, 8}));
-    ComputeRSI(rising.bars->close, rising.last, 3, 0, rising.S(0));
+    ComputeKSI(rising.bars->close, rising.last, 3, rising.S(0));
     EXPECT_FLOAT_EQ(rising.s[0][3], 0.0f);
     for (int i = 4; i <= 8; ++i) EXPECT_FLOAT_EQ(rising.s[0][size_t(i)], 100.0f);
 }

@@ -379,7 +379,7 @@ TEST(ExactKernels, RSIAndKSI) {
         for (int n : {1, 11, 14}) {
             Bars b = Walk(c.bars, c.seed, false);
             std::vector<float> got = Series(-1.0f), want = Series(-1.0f);
-            ComputeRSI(b.close.data(), c.bars, n, 1, got.data());
+            ComputeRSI(b.close.data(), c.bars, n, got.data());
             float gain = 0, loss = 0;
             int i = 2;
             for (; i <= n + 1 && i <= c.bars; ++i) {
@@ -538,8 +538,8 @@ TEST(ExactKernels, RSIAndDirectionalMovementStretchesAgreeWithTheirLoops) {
     for (const auto& [b, bars] : charts)
         for (int n : {1, 2, 11, 14, 40}) {
             std::vector<float> want = Series(-1.0f), got = Series(-1.0f);
-            ComputeRSIBars(b.close.data(), bars, n, 1, want.data(), false);
-            ComputeRSIBars(b.close.data(), bars, n, 1, got.data(), true);
+            ComputeRSIBars(b.close.data(), bars, n, want.data(), false);
+            ComputeRSIBars(b.close.data(), bars, n, got.data(), true);
             ExpectSame(want, got, "rsi");
             std::vector<float> w[4] = {Series(-1.0f), Series(-1.0f), Series(-1.0f), Series(-1.0f)};
             std::vector<float> g[4] = {Series(-1.0f), Series(-1.0f), Series(-1.0f), Series(-1.0f)};

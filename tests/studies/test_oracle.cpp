@@ -41,7 +41,7 @@ TEST(Oracle, SimpleAndWeightedAverages) {
 
 TEST(Oracle, WilderRSI) {
     OracleSeries f;
-    ComputeRSI(f.bars->close, f.last, 14, 1, f.S(0));
+    ComputeRSI(f.bars->close, f.last, 14, f.S(0));
     ExpectMatches(f.S(0), kRefRSI14, kRefRSI14First, 100.0, "RSI");
 }
 
@@ -263,7 +263,7 @@ TEST(ExactPoints, StudiesAtTheirExactPoints) {
         // RSI and KSI: no loss yet is 100, a flat start 50, and an unmoved close holds the RSI.
         for (int mode : {1, 0}) {
             f.ClearSeries();
-            ComputeRSI(close, last, 11, mode, f.S(0));
+            (mode == 1 ? ComputeRSI : ComputeKSI)(close, last, 11, f.S(0));
             Checks c{mode == 1 ? "RSI" : "KSI"};
             bool lossless = true, moveless = true;
             for (int i = 2; i <= last; ++i) {

@@ -145,7 +145,7 @@ TEST_F(Procs, ComputeOnlyDrawsNothingAndSkipsTheOptionalAverage) {
     EXPECT_EQ(s->series[1], nullptr) << "no average line computed";
     ASSERT_NE(s->series[0], nullptr);
     std::vector<float> expected(kSeriesEntries, 0.0f);
-    ComputeRSI(c->bars->close, 400, 14, 1, expected.data());
+    ComputeRSI(c->bars->close, 400, 14, expected.data());
     for (int i = 1; i <= 400; ++i) EXPECT_EQ(s->series[0][i], expected[size_t(i)]) << i;
     EXPECT_EQ(s->label[0], 0) << "no legend text without drawing";
 }
