@@ -234,7 +234,8 @@ void TakeTrade(Pass& p, int32_t slot, int16_t row, SecurityRec* e, int16_t oldMi
             }
         }
         e->percentChange = e->prevClose == 0 ? 0.0f : e->netChange / e->prevClose * 100.0f;
-        FloatToString(e->percentChange, 2, e->cells[kLivePercent]);
+        PercentText(e->netChange, e->percentChange, DetermineFormat(e->priceFormat, e->kind, e->tick),
+                    e->cells[kLivePercent]);
     }
     if (e->open == 0) {
         AdjustOpening(slot, e);
