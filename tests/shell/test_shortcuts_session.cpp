@@ -19,12 +19,7 @@
 #include "ui/windows.h"
 
 namespace {
-std::string Title(WindowRef w) {
-    if (!w) return "";
-    Str255 t;
-    GetWTitle(w, t);
-    return MacRomanToUtf8(t + 1, t[0]);
-}
+std::string Title(WindowRef w) { return SessionRun::WindowTitle(w); }
 
 // A key as the user presses it, and the item it stands for.
 struct Shortcut {
@@ -35,25 +30,6 @@ struct Shortcut {
     char cmd = 0;  // a menu's Command key: its item found again when the key is pressed
 };
 
-// The item whose Command key is cmd, as the menus stand now (the Windows menu's items move as
-// windows come and go); false when none has it.
-bool ItemOfKey(char cmd, int16_t* menu, int16_t* item) {
-    for (int id :
-         {int(kAppleMenuID), int(kFileMenuID), int(kEditMenuID), int(kChartsMenuID), int(kAnalysisMenuID),
-          int(kWindowsMenuID), int(kListMenuID), int(kSpecialMenuID), 137, int(kInfoMenuID), int(kStyleMenuID)}) {
-        MenuRef m = GetMenuHandle(MenuID(id));
-        for (int16_t i = 1; m && i <= CountMenuItems(m); ++i) {
-            int16_t c = 0;
-            GetItemCmd(m, i, &c);
-            if (c > 0x20 && c != kMenuHierarchicalCmd && std::toupper(c) == cmd) {
-                *menu = int16_t(id);
-                *item = i;
-                return true;
-            }
-        }
-    }
-    return false;
-}
 
 // What the user sees of the program: the windows shown front to back, the dialog that runs,
 // the alerts said, the current row, the front text's selection and style.
@@ -81,6 +57,18 @@ struct Kind {
 struct Shortcuts : SessionRun {
     std::vector<Shortcut> MenuKeys();
     Seen Look() const;
+    // The item whose Command key is cmd, as the menus stand now (the Windows menu's items move
+    // as windows come and go); false when none has it.
+    static bool ItemOfKey(char cmd, int16_t* menu, int16_t* item) {
+        bool found = false;
+        ForEachMenuKey([&](int16_t id, int16_t i, char key, const std::string&) {
+            if (found || key != cmd) return;
+            *menu = id;
+            *item = i;
+            found = true;
+        });
+        return found;
+    }
     // A key or an item has done its work: the program is at rest, or a dialog it runs waits.
     static bool Taken() { return KWModalRunDialog() || (AtRest() && !g.progressWindowOpen); }
 };
@@ -89,27 +77,15 @@ struct Shortcuts : SessionRun {
 // Ctrl and Alt that Info > Keyboard Shortcuts lists.
 std::vector<Shortcut> Shortcuts::MenuKeys() {
     std::vector<Shortcut> keys;
-    for (int id :
-         {int(kAppleMenuID), int(kFileMenuID), int(kEditMenuID), int(kChartsMenuID), int(kAnalysisMenuID),
-          int(kWindowsMenuID), int(kListMenuID), int(kSpecialMenuID), 137, int(kInfoMenuID), int(kStyleMenuID)}) {
-        MenuRef m = GetMenuHandle(MenuID(id));
-        for (int16_t i = 1; m && i <= CountMenuItems(m); ++i) {
-            int16_t cmd = 0;
-            GetItemCmd(m, i, &cmd);
-            if (cmd <= 0x20 || cmd == kMenuHierarchicalCmd) continue;
-            Str255 t;
-            GetMenuItemText(m, i, t);
-            const char c = char(std::toupper(cmd));
-            Qt::Key key = c >= 'A' && c <= 'Z'   ? Qt::Key(Qt::Key_A + (c - 'A'))
-                          : c >= '0' && c <= '9' ? Qt::Key(Qt::Key_0 + (c - '0'))
-                          : c == '['             ? Qt::Key_BracketLeft
-                          : c == ']'             ? Qt::Key_BracketRight
-                                                 : Qt::Key_unknown;
-            EXPECT_NE(key, Qt::Key_unknown) << "a key the test cannot type: " << c;
-            keys.push_back({std::string("Ctrl+") + c + " " + MacRomanToUtf8(t + 1, t[0]), key, Qt::ControlModifier,
-                            int16_t(id), i, c});
-        }
-    }
+    ForEachMenuKey([&](int16_t id, int16_t item, char c, const std::string& text) {
+        Qt::Key key = c >= 'A' && c <= 'Z'   ? Qt::Key(Qt::Key_A + (c - 'A'))
+                      : c >= '0' && c <= '9' ? Qt::Key(Qt::Key_0 + (c - '0'))
+                      : c == '['             ? Qt::Key_BracketLeft
+                      : c == ']'             ? Qt::Key_BracketRight
+                                             : Qt::Key_unknown;
+        EXPECT_NE(key, Qt::Key_unknown) << "a key the test cannot type: " << c;
+        keys.push_back({std::string("Ctrl+") + c + " " + text, key, Qt::ControlModifier, id, item, c});
+    });
     const Qt::KeyboardModifiers both = Qt::ControlModifier | Qt::AltModifier;
     const Shortcut withAlt[] = {
         {"Ctrl+Alt+/ Tile", Qt::Key_Slash, both, kWindowsMenuID, kWindowsTileItem},
