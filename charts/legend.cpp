@@ -92,6 +92,19 @@ void Item(const KWWindowRec* c, int16_t h, int16_t* y, const char* label, int16_
     DrawString(v);
 }
 float SeriesAt(const StudyRec* s, int line, int16_t index) { return s->series[line] ? s->series[line][index] : 0; }
+// A band study's legend items: its average's period while that line is drawn, then its upper
+// and lower lines' values (series 1 and 2) after their labels in the lines' element.
+void BandItems(const KWWindowRec* c, int16_t h, int16_t* y, const StudyRec* s, int16_t index, const char* upper,
+               const char* lower, int16_t element) {
+    const int16_t f = c->priceFormat;
+    if (s->lineOn[0]) {
+        char label[24];
+        std::snprintf(label, sizeof label, " MA(%d)=", int(s->params[0]));
+        Item(c, h, y, label, 10, SeriesAt(s, 0, index), f, true);
+    }
+    Item(c, h, y, upper, element, SeriesAt(s, 1, index), f);
+    Item(c, h, y, lower, element, SeriesAt(s, 2, index), f);
+}
 }  // namespace
 
 void LegendFigure(float value, int16_t format, Str255 out) { FloatToString(Rounded(value, format), format, out); }
@@ -244,15 +257,9 @@ void buildLegend(KWWindowRec* c, int16_t index, int16_t x) {
                                  s->lineSize[line - 1]);
                         }
                     }
-                    if (StudyRec* s = c->overStudies[overVBands]) {
-                        if (s->lineOn[0]) {
-                            char label[24];
-                            std::snprintf(label, sizeof label, " MA(%d)=", int(s->params[0]));
-                            Item(c, h, &y, label, 10, SeriesAt(s, 0, index), f, true);
-                        }
-                        Item(c, h, &y, " UB=", 33, SeriesAt(s, 1, index), f);
-                        Item(c, h, &y, " LB=", 33, SeriesAt(s, 2, index), f);
-                    }
+                    if (StudyRec* s = c->overStudies[overVBands]) BandItems(c, h, &y, s, index, " UB=", " LB=", 33);
+                    // The envelope's lines are named as the volatility bands' are.
+                    if (StudyRec* s = c->overStudies[overPBands]) BandItems(c, h, &y, s, index, " UPB=", " LPB=", 34);
                     if (StudyRec* s = c->overStudies[overKeltner]) {
                         Item(c, h, &y, " UKB=", 64, SeriesAt(s, 0, index), f);
                         Item(c, h, &y, " LKB=", 64, SeriesAt(s, 2, index), f);

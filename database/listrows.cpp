@@ -93,7 +93,7 @@ void NewSetList(SecurityRec* rec, int16_t columnWidths[], Str255 cells[]) {
     } else {
         Price(rec->last, f, cells[o + 1]);
         ChangeText(rec->netChange, f, cells[o + 2]);
-        Price(rec->percentChange, 2, cells[o + 3]);
+        PercentText(rec->netChange, rec->percentChange, f, cells[o + 3]);
         Price(rec->high, f, cells[o + 4]);
         Price(rec->low, f, cells[o + 5]);
         Price(rec->open, f, cells[o + 6]);
@@ -168,7 +168,7 @@ void SetList(SecurityRec* rec, int16_t columnWidths[], Str255 line) {
         switch (k) {
             case 1: Price(rec->last, f, text); break;
             case 2: ChangeText(rec->netChange, f, text); break;
-            case 3: Price(rec->percentChange, 2, text); break;
+            case 3: PercentText(rec->netChange, rec->percentChange, f, text); break;
             case 4: Price(rec->high, f, text); break;
             case 5: Price(rec->low, f, text); break;
             case 6: Price(rec->open, f, text); break;
@@ -186,6 +186,12 @@ void SetList(SecurityRec* rec, int16_t columnWidths[], Str255 line) {
 void ChangeText(float change, int16_t format, Str255 out) {
     FloatToString(change, format, out);
     if (!ShowsDigit(out)) FloatToString(0, format, out);
+}
+
+void PercentText(float change, float percent, int16_t format, Str255 out) {
+    Str255 shown;
+    ChangeText(change, format, shown);
+    FloatToString(ShowsDigit(shown) ? percent : 0.0f, 2, out);
 }
 
 bool RowRises(const SecurityRec& rec) {

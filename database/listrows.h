@@ -33,6 +33,9 @@ void ChangeText(float change, int16_t format, Str255 out);
 // Whether a row is drawn in the rising colour: a net change of 0 or above, or one that shows
 // as 0 in the row's price format.
 bool RowRises(const SecurityRec& rec);
+// The per cent change's text (two decimals) beside a net change in a price format: where the
+// change reads as no change, so does the per cent, with no sign of a fall.
+void PercentText(float change, float percent, int16_t format, Str255 out);
 // The band inverted over the current row whose text box ends at bottom, the same whichever
 // drawing draws the row: the text box's height, from the list's left edge (16) to the end of
 // the selection (controlRect right), never past the rows' right edge in a port of that right

@@ -16,6 +16,7 @@
 #include "records/globals.h"
 #include "records/securityrec.h"
 #include "records/windowrec.h"
+#include "ui/windows.h"
 
 namespace quoterows {
 namespace {
@@ -693,11 +694,29 @@ void CellText(const Rect& r, ConstStr255Param text, int16_t just, int16_t width)
 }  // namespace
 }  // namespace quoterows
 
+namespace {
+// Whether a row's day volume has grown past the room its column was fitted with (the figure
+// and a digit's gap beside it): an index's nine digits come with the first quotes, after the
+// list was drawn whole over the cleared cells of the live start.
+bool VolumeOutgrown(const KWWindowRec* main, const SecurityRec& e) {
+    const uint8_t* text = e.cells[kLiveVolume];
+    const Rect& c = main->columnRects[kLiveVolume + 1];
+    if (text[0] == 0 || EmptyRect(&c)) return false;
+    return TextWidth(text + 1, 0, text[0]) - 1 + TextWidth("0", 0, 1) > c.right - c.left;
+}
+}  // namespace
+
 void UpdateQuoteMonitor(KWWindowRec* main, int16_t row, int16_t icon, bool movesMarker) {
     if (!main || !main->listBlock || !g.mainWindow) return;
     ListBlock* block = main->listBlock;
     if (row < 1 || row > block->entryCount || row >= kListEntryCount) return;
     KWPortKeeper keep(g.mainWindow);
+    if (VolumeOutgrown(main, block->entries[row])) {
+        // Drawn in its old column the figure would be cut: the list is drawn whole, its
+        // columns fitted to the figures first, after the rows held were drawn where they lay.
+        KWDrawHeld(GetWindowPort(g.mainWindow));
+        ForceRedraw(g.mainWindow);
+    }
     if (HoldRow(main, row, icon, movesMarker)) return;
     KWDrawHeld(GetWindowPort(g.mainWindow));  // what is held first: it came before
     CheckSerial(g.mainWindow);

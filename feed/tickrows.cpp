@@ -74,7 +74,8 @@ void RowsRange(TickEvent& ev) {
         PriceCell(e, e->low, e->cells[kLiveLow]);
     }
     e->percentChange = e->prevClose == 0 ? 0.0f : e->netChange / e->prevClose * 100.0f;
-    FloatToString(e->percentChange, 2, e->cells[kLivePercent]);
+    PercentText(e->netChange, e->percentChange, DetermineFormat(e->priceFormat, e->kind, e->tick),
+                e->cells[kLivePercent]);
 }
 
 void RowsOpen(TickEvent& ev) {

@@ -109,6 +109,9 @@ DialogRef KWNewDialogFromItems(const Rect* bounds, int16_t procID, ConstStr255Pa
     auto rec = std::make_unique<KWDialogRec>();
     rec->window = w;
     rec->procID = procID;
+    // A modal dialog draws its own border, as an alert does: with no window manager to frame
+    // it, nothing else would set it apart from the window it stands over.
+    rec->framed = procID == dBoxProc || procID == movableDBoxProc;
     KWDialogRec* r = rec.get();
     Dialogs()[w] = std::move(rec);
     KWParseDITL(r, ditl, ditlSize, 0, 0);

@@ -31,8 +31,8 @@ struct KWDialogRec {
     int16_t selStart = 0, selEnd = 0;
     int16_t procID = dBoxProc;
     int16_t icon = kKWNoIcon;
-    // An alert draws its own border: where no window manager frames windows it would otherwise
-    // run into the dialog or window it stands by.
+    // An alert or a modal dialog draws its own border: where no window manager frames windows
+    // it would otherwise run into the dialog or window it stands by.
     bool framed = false;
     int16_t resFile = -1;  // the file the items came from; their pictures come from it too
 };

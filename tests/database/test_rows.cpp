@@ -65,6 +65,41 @@ TEST(NetChange, AChangeThatShowsAsZeroIsNoChange) {
     }
 }
 
+// The per cent beside a change that reads as no change reads as none too, on a cheap security
+// where a fraction of a cent is a visible per cent; beside a change that shows, it keeps its
+// sign and its cut digits, in the row's cells and its one-line text alike.
+TEST_F(RowsTest, PercentAgreesWithTheChangeShown) {
+    struct Case {
+        float last, change, tick;
+        int16_t format;
+        const char* change_text;
+        const char* percent_text;
+    } cases[] = {
+        {0.30f, -0.004f, 0.01f, 2, "0", "0"},       {0.30f, 0.004f, 0.01f, 2, "0", "0"},
+        {0.30f, -0.01f, 0.01f, 2, "-.01", "-3.22"}, {40.0f, -0.6f, 1, 0, "0", "0"},
+        {40.0f, -1.5f, 1, 0, "-1", "-3.61"},        {1000.0f, -0.01f, 0.01f, 2, "-.01", "-.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        SecurityRec rec{};
+        rec.kind = kKindStock;
+        rec.tick = c.tick;
+        rec.priceFormat = c.format;
+        rec.last = c.last;
+        rec.netChange = c.change;
+        rec.percentChange = c.change / (c.last - c.change) * 100.0f;
+        NewSetList(&rec, main.block->columnWidths, rec.cells);
+        EXPECT_EQ(Text(rec.cells[kCellNetChange]), c.change_text);
+        EXPECT_EQ(Text(rec.cells[kCellPercent]), c.percent_text);
+        const int16_t* w = main.block->columnWidths;
+        Str255 line;
+        SetList(&rec, main.block->columnWidths, line);
+        std::string column = Text(line).substr(size_t(1 + w[0] + w[1] + w[2]), size_t(w[3]));
+        column.erase(0, column.find_first_not_of(' '));
+        EXPECT_EQ(column, c.percent_text);
+    }
+}
+
 TEST_F(RowsTest, RankCodes) {
     SecurityRec rec{};
     rec.last = 110;

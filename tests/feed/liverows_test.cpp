@@ -54,7 +54,8 @@ TEST_F(LiveRows, EveryColumnFollowsTheQuoteTheTradeAndTheBidAsk) {
 
 // A previous close kept to more places than the price shows (a stored day's close): a trade a
 // fraction of a cent below it is no change on the row, "0" as an unchanged security shows,
-// and the row counts as rising; a cent's fall shows and falls.
+// in the change and the per cent alike, and the row counts as rising; a cent's fall shows and
+// falls.
 TEST_F(LiveRows, AFallTooSmallToShowIsNoChange) {
     SecurityRec& e = Add(1, "IBM");
     QueueQuote(1, FullQuote(50.5, 49, 51, 48, 49.5, 9, 58));
@@ -64,10 +65,12 @@ TEST_F(LiveRows, AFallTooSmallToShowIsNoChange) {
     ProcessAmbrel();
     EXPECT_LT(e.netChange, 0);
     EXPECT_EQ(Text(e.cells[kLiveNetChange]), "0");
+    EXPECT_EQ(Text(e.cells[kLivePercent]), "0") << "the per cent agrees with the change";
     EXPECT_TRUE(RowRises(e));
     QueueTick(1, 49.99, 100, 602);
     ProcessAmbrel();
     EXPECT_EQ(Text(e.cells[kLiveNetChange]), "-.01");
+    EXPECT_EQ(Text(e.cells[kLivePercent]), "-.02");
     EXPECT_FALSE(RowRises(e));
 }
 

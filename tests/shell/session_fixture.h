@@ -19,6 +19,7 @@
 #include "database/listwindow.h"
 #include "platform/appevents.h"
 #include "platform/dialogs.h"
+#include "platform/macroman.h"
 #include "platform/menus.h"
 #include "platform/quickdraw.h"
 #include "platform/windows.h"
@@ -177,6 +178,30 @@ struct SessionRun : ShellFixture {
         return false;
     }
     static KWWindowRec* Front() { return GetKWWindowPtr(FrontWindow()); }
+    // A window's title as the user reads it (UTF-8); empty for none.
+    static std::string WindowTitle(WindowRef w) {
+        if (!w) return "";
+        Str255 t;
+        GetWTitle(w, t);
+        return MacRomanToUtf8(t + 1, t[0]);
+    }
+    // Every item of the menu bar's menus (and the Style menu) that has a Command key, as the
+    // menus stand now: its menu, item, key (upper case) and text.
+    static void ForEachMenuKey(const std::function<void(int16_t, int16_t, char, const std::string&)>& visit) {
+        for (int id :
+             {int(kAppleMenuID), int(kFileMenuID), int(kEditMenuID), int(kChartsMenuID), int(kAnalysisMenuID),
+              int(kWindowsMenuID), int(kListMenuID), int(kSpecialMenuID), 137, int(kInfoMenuID), int(kStyleMenuID)}) {
+            MenuRef m = GetMenuHandle(MenuID(id));
+            for (int16_t i = 1; m && i <= CountMenuItems(m); ++i) {
+                int16_t cmd = 0;
+                GetItemCmd(m, i, &cmd);
+                if (cmd <= 0x20 || cmd == kMenuHierarchicalCmd) continue;
+                Str255 t;
+                GetMenuItemText(m, i, t);
+                visit(int16_t(id), i, char(std::toupper(cmd)), MacRomanToUtf8(t + 1, t[0]));
+            }
+        }
+    }
     static int FrontKind() { return Front() ? Front()->windowKind : -1; }
     // An open- or print-documents event for these files, run by its handler as the loop would.
     static OSErr Documents(OSType id, std::vector<std::string> paths) {

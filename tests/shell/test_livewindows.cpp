@@ -273,6 +273,48 @@ TEST_F(LiveWindows, TheWidestFiguresStandApartAndAnAlertFitsItsColumn) {
     EXPECT_TRUE(KWGrabWindowToPNG(g.mainWindow, (BuildDir() + "/grabs/live_widest_cells.png").c_str()));
 }
 
+// A day volume of nine digits that a quote brings after the list was drawn whole (an index's,
+// which the live start cleared) widens its column: the figure shows whole, apart from the open
+// beside it, in the row's own drawing and in every drawing of the list after it.
+TEST_F(LiveWindows, ANineDigitVolumeWidensItsColumn) {
+    SizeWindow(g.mainWindow, 1400, 425, true);
+    ListBlock* b = Main()->listBlock;
+    for (int i = 1; i <= 8; ++i) listtest::SetP(b->entries[i].cells[kLiveVolume], "38162000");
+    ForceRedraw(g.mainWindow);  // the columns fitted to eight digits
+    SecurityRec& e = b->entries[3];
+    listtest::SetP(e.cells[kLiveOpen], "99999.99");
+    listtest::SetP(e.cells[kLiveVolume], "828065949");
+    const int16_t open = kLiveOpen + 1, volume = kLiveVolume + 1;
+    SetPortWindowPort(g.mainWindow);
+    const int16_t digit = TextWidth("0", 0, 1), figure = TextWidth("828065949", 0, 9);
+    ASSERT_GT(figure + digit, CellOf(3, volume).right - CellOf(3, volume).left) << "the column fitted eight digits";
+    for (bool whole : {false, true}) {
+        SCOPED_TRACE(whole ? "the list drawn whole" : "the quote's row");
+        if (whole) ForceRedraw(g.mainWindow);
+        else UpdateQuoteMonitor(Main(), 3, -1);
+        const Rect openCell = CellOf(3, open), volumeCell = CellOf(3, volume);
+        auto inked = [&](int16_t h) {
+            for (int16_t v = openCell.top; v < openCell.bottom; ++v)
+                if (Same(Pixel(h, v), kBlack) || Same(Pixel(h, v), kRed)) return true;
+            return false;
+        };
+        int16_t openRight = -1, volumeLeft = -1, volumeRight = -1;
+        for (int16_t h = openCell.left; h < volumeCell.right; ++h)
+            if (inked(h)) {
+                if (h < volumeCell.left) openRight = h;
+                else if (volumeLeft < 0) volumeLeft = h;
+                if (h >= volumeCell.left) volumeRight = h;
+            }
+        ASSERT_GE(openRight, 0) << "the open drawn";
+        ASSERT_GE(volumeLeft, 0) << "the volume drawn";
+        SetPortWindowPort(g.mainWindow);
+        EXPECT_GE(volumeCell.right - volumeCell.left, figure + digit - 1) << "the volume's column";
+        EXPECT_GE(volumeRight - volumeLeft + 1, figure - digit / 2) << "the volume drawn whole";
+        EXPECT_GE(volumeLeft - openRight, digit / 2) << "the open and the volume run together";
+    }
+    EXPECT_TRUE(KWGrabWindowToPNG(g.mainWindow, (BuildDir() + "/grabs/live_nine_digit_volume.png").c_str()));
+}
+
 TEST_F(LiveWindows, TheCurrentRowStaysInvertedAndTheMarkerMovesToTheNewRow) {
     ListBlock* b = Main()->listBlock;
     b->currentRow = 2;

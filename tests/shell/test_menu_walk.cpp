@@ -20,12 +20,7 @@
 #include "tests/support/dialog_steps.h"
 
 namespace {
-std::string Title(WindowRef w) {
-    if (!w) return "";
-    Str255 t;
-    GetWTitle(w, t);
-    return MacRomanToUtf8(t + 1, t[0]);
-}
+std::string Title(WindowRef w) { return SessionRun::WindowTitle(w); }
 std::string KindName(WindowRef w) {
     if (!w) return "none";
     if (KWIsDialog(w)) return "dialog";

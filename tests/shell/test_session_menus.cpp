@@ -273,23 +273,11 @@ TEST_F(SessionRun, KeysOfTheMenusAndFields) {
     std::string field, afterHome, afterEnd;
     int status = Script({
         [&] {
-            for (int id : {int(kAppleMenuID), int(kFileMenuID), int(kEditMenuID), int(kChartsMenuID),
-                           int(kAnalysisMenuID), int(kWindowsMenuID), int(kListMenuID), int(kSpecialMenuID), 137,
-                           int(kInfoMenuID), int(kStyleMenuID)}) {
-                MenuRef m = GetMenuHandle(MenuID(id));
-                for (int16_t i = 1; m && i <= CountMenuItems(m); ++i) {
-                    int16_t cmd = 0;
-                    GetItemCmd(m, i, &cmd);
-                    if (cmd <= 0x20 || cmd == kMenuHierarchicalCmd) continue;
-                    Str255 t;
-                    GetMenuItemText(m, i, t);
-                    std::string name = std::to_string(id) + " " + std::string(reinterpret_cast<char*>(t + 1), t[0]);
-                    int16_t key = int16_t(std::toupper(cmd));
-                    if (owner.count(key))
-                        clashes.push_back(std::string(1, char(key)) + ": " + owner[key] + " / " + name);
-                    owner[key] = name;
-                }
-            }
+            ForEachMenuKey([&](int16_t id, int16_t, char key, const std::string& text) {
+                std::string name = std::to_string(id) + " " + text;
+                if (owner.count(key)) clashes.push_back(std::string(1, key) + ": " + owner[key] + " / " + name);
+                owner[key] = name;
+            });
             EXPECT_TRUE(Choose("List", "Delete Latest Records…"));
         },
         Until([] { return KWModalRunDialog() && KWModalRunDialog() == FrontWindow(); },

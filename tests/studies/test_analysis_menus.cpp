@@ -139,30 +139,42 @@ TEST_F(AnalysisMenus, ControlLeavesDrawnStudiesToBePlaced) {
 }
 }  // namespace
 
-// A Donchian channel chosen after four overlays and five panes is drawn and named in the
-// legend, whose lines all stay in the band above the price plot.
-TEST_F(AnalysisMenus, ADonchianChannelAfterNineStudiesIsNamedInTheLegend) {
+// A Donchian channel or a percentage envelope chosen after four overlays and five panes is
+// drawn and named in the legend, whose lines all stay in the band above the price plot.
+TEST_F(AnalysisMenus, AChannelAfterNineStudiesIsNamedInTheLegend) {
     for (int16_t kind : {underRSI, underDMI, underROC, underMACD, underCCI}) HandleAnalysisMenu(132, kind);
     for (int16_t kind : {overMovingAverages, overVBands, overParabolics, overKeltner})
         HandleAnalysisMenu(132, int16_t(kFirstOverlayCode + kind));
     Graph(w);
-    g.elemColor[67] = 3;  // a colour no other legend item has
-    auto named = [&] {
-        int n = 0;
-        for (int v = 0; v < c->plotTop; ++v)
-            for (int h = 0; h < c->plotRight; ++h) {
-                RGBColor px;
-                KWGetPixel(GetWindowPort(w), int16_t(h), int16_t(v), &px);
-                n += px.red > 40000 && px.green < 8000 && px.blue < 8000;
-            }
-        return n;
-    };
-    ASSERT_EQ(named(), 0);
-    HandleAnalysisMenu(132, int16_t(kFirstOverlayCode + overDonchian));
-    ASSERT_NE(c->overStudies[overDonchian], nullptr);
-    EXPECT_GT(named(), 20) << "the channel's lines named in their colour";
-    EXPECT_LE(g.legendRect.bottom, c->plotTop) << "the legend's last line above the plot";
-    Graph(w);
-    EXPECT_GT(named(), 20) << "and again when the chart is drawn whole";
+    struct Case {
+        const char* name;
+        int16_t kind, element;
+    } cases[] = {{"Donchian", overDonchian, 67}, {"envelope", overPBands, 34}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const int16_t saved = g.elemColor[k.element];
+        g.elemColor[k.element] = 3;  // a colour no other legend item has
+        auto named = [&] {
+            int n = 0;
+            for (int v = 0; v < c->plotTop; ++v)
+                for (int h = 0; h < c->plotRight; ++h) {
+                    RGBColor px;
+                    KWGetPixel(GetWindowPort(w), int16_t(h), int16_t(v), &px);
+                    n += px.red > 40000 && px.green < 8000 && px.blue < 8000;
+                }
+            return n;
+        };
+        Graph(w);
+        ASSERT_EQ(named(), 0);
+        HandleAnalysisMenu(132, int16_t(kFirstOverlayCode + k.kind));
+        ASSERT_NE(c->overStudies[k.kind], nullptr);
+        EXPECT_GT(named(), 20) << "the channel's lines named in their colour";
+        EXPECT_LE(g.legendRect.bottom, c->plotTop) << "the legend's last line above the plot";
+        Graph(w);
+        EXPECT_GT(named(), 20) << "and again when the chart is drawn whole";
+        HandleAnalysisMenu(132, int16_t(kFirstOverlayCode + k.kind));
+        ASSERT_EQ(c->overStudies[k.kind], nullptr);
+        g.elemColor[k.element] = saved;
+    }
     EXPECT_EQ(alerts, 0);
 }

@@ -455,6 +455,31 @@ TEST_F(DialogKit, AnAlertFromADialogStandsClearOfItInItsBorder) {
     DisposeDialog(dialog);
 }
 
+// A modal dialog, fixed or movable, draws the alert's border too: a thin outer line and a
+// heavy one inside it, with the items drawn within. A modeless dialog leaves framing to its
+// window's own frame.
+TEST_F(DialogKit, AModalDialogDrawsItsOwnBorder) {
+    struct Case {
+        int16_t procID;
+        bool framed;
+    } cases[] = {{dBoxProc, true}, {movableDBoxProc, true}, {noGrowDocProc, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.procID);
+        const std::vector<uint8_t> d = Ditl({{{30, 20, 50, 90}, kButtonDialogItem, "OK"}});
+        const Rect where{100, 100, 220, 400};
+        DialogRef dialog = KWNewDialogFromItems(&where, c.procID, nullptr, true, d.data(), d.size());
+        ASSERT_TRUE(dialog);
+        const QImage& image = dialog->port.image;
+        const int right = image.width() - 1, bottom = image.height() - 1;
+        for (QPoint p : {QPoint(0, 0), QPoint(right, bottom), QPoint(0, 60), QPoint(3, 3), QPoint(4, 4),
+                         QPoint(right - 3, 20), QPoint(150, bottom - 4)})
+            EXPECT_EQ(qGray(image.pixel(p)) == 0, c.framed) << "border at " << p.x() << "," << p.y();
+        EXPECT_EQ(qGray(image.pixel(1, 1)), 255) << "the two lines stand apart";
+        EXPECT_EQ(qGray(image.pixel(10, 10)), 255) << "inside the border";
+        DisposeDialog(dialog);
+    }
+}
+
 TEST_F(DialogKit, GrabsToLookAt) {
     std::string out = std::getenv("ORRAVEL_BINARY_DIR") ? std::getenv("ORRAVEL_BINARY_DIR") : ".";
     const uint8_t text[] =
