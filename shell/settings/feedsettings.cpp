@@ -26,7 +26,7 @@
 #include "platform/ticks.h"
 #include "records/globals.h"
 #include "records/menuitems.h"
-#include "shell/start/clock.h"
+#include "shell/settings/clock.h"
 #include "shell/menus/filecommands.h"
 #include "shell/settings/prefs.h"
 #include "shell/settings/settingsdialogs.h"

@@ -23,7 +23,7 @@
 #include "platform/quickdraw.h"
 #include "platform/sound.h"
 #include "platform/windows.h"
-#include "shell/start/clock.h"
+#include "shell/settings/clock.h"
 #include "ui/errors.h"
 #include "records/globals.h"
 #include "shell/menus/handlers.h"

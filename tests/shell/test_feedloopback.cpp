@@ -23,7 +23,7 @@
 #include "platform/textedit.h"
 #include "platform/ticks.h"
 #include "shell/settings/alertsystems.h"
-#include "shell/start/clock.h"
+#include "shell/settings/clock.h"
 #include "shell/settings/feedsettings.h"
 #include "shell/menus/livecommands.h"
 #include "shell/mainlist/mainlist.h"
