@@ -12,7 +12,7 @@
 #include "records/menuitems.h"
 #include "platform/resources.h"
 #include "platform/windows.h"
-#include "shell/menus/filecommands.h"
+#include "shell/settings/pickers.h"
 #include "records/globals.h"
 #include "shell/mainlist/mainlist.h"
 #include "trading/tradeedit.h"

@@ -27,7 +27,7 @@
 #include "records/globals.h"
 #include "records/menuitems.h"
 #include "shell/settings/clock.h"
-#include "shell/menus/filecommands.h"
+#include "shell/settings/pickers.h"
 #include "shell/settings/prefs.h"
 #include "shell/settings/settingsdialogs.h"
 #include "shell/settings/stored.h"
