@@ -1,5 +1,7 @@
 // Clicks in the content of program windows: the double-click test, then by window kind the
 // main list's header and rows, the data-list views and the text windows.
+#include "shell/start/clicks.h"
+
 #include <algorithm>
 #include <cstdlib>
 

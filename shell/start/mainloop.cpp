@@ -45,6 +45,7 @@
 #include "records/windowrec.h"
 #include "shell/chartpanes/drawer.h"
 #include "shell/mainlist/mainlist.h"
+#include "shell/start/clicks.h"
 #include "ui/save.h"
 #include "ui/textwindows.h"
 #include "ui/dialogkit.h"
