@@ -70,6 +70,5 @@ Boolean KWTrackDrag(const KWDragRequest& request, Point* release);
 void KWSetDragTracker(KWDragTracker tracker);  // tests script the mouse; null restores
 
 // Sorting and the rank pop-up are the analysis layer's (analysis/sortrank.h), the trade
-// editor the trading layer's (trading/tradeedit.h).
-// Dialog 138 on the record's columns (null: the main window's): 1 when they were laid out anew.
-uint8_t SetUpQM(KWWindowRec* rec);
+// editor the trading layer's (trading/tradeedit.h), the quote-monitor set-up the settings'
+// (shell/settings/settingsdialogs.h).

@@ -17,6 +17,7 @@
 #include "shell/settings/pickers.h"
 #include "records/globals.h"
 #include "shell/mainlist/mainlist.h"
+#include "shell/settings/settingsdialogs.h"
 #include "trading/tradeedit.h"
 #include "ui/windows.h"
 #include "analysis/calculator.h"

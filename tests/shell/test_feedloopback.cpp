@@ -27,6 +27,7 @@
 #include "shell/settings/feedsettings.h"
 #include "shell/menus/livecommands.h"
 #include "shell/mainlist/mainlist.h"
+#include "shell/settings/settingsdialogs.h"
 #include "tests/shell/shipped_prefs.h"
 #include "tests/feed/feed_fixture.h"
 #include "tests/feed/live_fixture.h"
