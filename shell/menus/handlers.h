@@ -4,10 +4,13 @@
 
 #include <cstdint>
 
+#include "platform/events.h"
 #include "platform/memory.h"
 #include "platform/types.h"
 #include "shell/settings/pickers.h"  // the file pickers
 
+// The keyboard commands of a key press or repeat (shell/menus/keys.cpp).
+void HandleKeyPress(EventRecord* event);
 void HandleEditMenu(int16_t item);
 void HandleSetup(int16_t item);
 void HandleWindowsMenu(int16_t item);
