@@ -5,7 +5,7 @@
 #include "charts/studytables.h"
 #include "platform/quickdraw.h"
 #include "records/globals.h"
-#include "shell/start/clock.h"
+#include "shell/settings/clock.h"
 
 inline void BenchChartGlobals() {
     g.chartTextSize = 9;

@@ -36,7 +36,7 @@
 #include "platform/quickdraw.h"
 #include "platform/resources.h"
 #include "platform/windows.h"
-#include "shell/start/clock.h"
+#include "shell/settings/clock.h"
 #include "studies/studyprocs.h"
 #include "records/globals.h"
 #include "records/securityrec.h"

@@ -14,7 +14,7 @@
 #include "platform/windows.h"
 #include "records/globals.h"
 #include "records/securityrec.h"
-#include "shell/start/clock.h"
+#include "shell/settings/clock.h"
 #include "trading/livecharts.h"
 #include "ui/windows.h"
 

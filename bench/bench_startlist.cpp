@@ -30,7 +30,7 @@
 #include "platform/resources.h"
 #include "records/globals.h"
 #include "records/windowrec.h"
-#include "shell/start/clock.h"
+#include "shell/settings/clock.h"
 #include "shell/mainlist/mainlist.h"
 #include "shell/menus/handlers.h"
 #include "shell/menus/menubar.h"

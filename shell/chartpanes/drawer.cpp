@@ -24,7 +24,6 @@
 #include "charts/quoteline.h"
 #include "charts/settings.h"
 #include "shell/mainlist/mainlist.h"
-#include "shell/menus/menubar.h"
 #include "ui/save.h"
 #include "ui/textwindows.h"
 

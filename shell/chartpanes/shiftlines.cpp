@@ -19,7 +19,7 @@
 #include "platform/windows.h"
 #include "records/barblock.h"
 #include "records/windowrec.h"
-#include "shell/start/clock.h"
+#include "shell/settings/clock.h"
 #include "ui/dialogkit.h"
 
 namespace {

@@ -23,8 +23,6 @@
 #include "charts/quoteline.h"
 #include "charts/settings.h"
 #include "records/windowrec.h"
-#include "shell/chartpanes/drawer.h"
-#include "shell/menus/menubar.h"
 #include "ui/save.h"
 #include "ui/textwindows.h"
 

@@ -1,5 +1,6 @@
 // The main list window: its creation with record, list block and splash, drawing its rows,
-// scrolling, dragging rows and labels, cursors, and the clicks in program windows.
+// scrolling, dragging rows and labels, cursors. The clicks in program windows are start's
+// (shell/start/clicks.h).
 #pragma once
 
 #include <functional>
@@ -54,12 +55,6 @@ Boolean ActiveLables(Rect* labels, int16_t k);
 // Rows a page of the list body holds, and that body (port less bar and label band).
 int16_t KWMainRowsPerPage(WindowRef window, Rect* body);
 
-// Content clicks.
-Boolean KWIsDoubleClick(uint32_t when, Point global);
-[[nodiscard]] OSErr ContentClick(WindowRef window, const EventRecord* event);
-// Stores the column layout as 'wind' 2023 (2024 live) in the list file and the preferences.
-[[nodiscard]] OSErr KWSaveColumnLayout(KWWindowRec* main);
-
 // Mouse tracking of the drags: from the click until the button is released, the outline
 // moved along the axis (0 both, 1 horizontal, 2 vertical) inside the limit, the action run
 // each turn. Answers false when the mouse never left the click point; release is local.
@@ -74,12 +69,6 @@ using KWDragTracker = std::function<Boolean(const KWDragRequest& request, Point*
 Boolean KWTrackDrag(const KWDragRequest& request, Point* release);
 void KWSetDragTracker(KWDragTracker tracker);  // tests script the mouse; null restores
 
-// The chart opener a double click calls (HandleChartsMenu until the charts land); tests
-// replace it to see the row's file.
-using KWChartOpener = std::function<OSErr(FSSpec file, int16_t menu, int16_t item, WindowRef window)>;
-void KWSetChartOpener(KWChartOpener opener);
-
 // Sorting and the rank pop-up are the analysis layer's (analysis/sortrank.h), the trade
-// editor the trading layer's (trading/tradeedit.h).
-// Dialog 138 on the record's columns (null: the main window's): 1 when they were laid out anew.
-uint8_t SetUpQM(KWWindowRec* rec);
+// editor the trading layer's (trading/tradeedit.h), the quote-monitor set-up the settings'
+// (shell/settings/settingsdialogs.h).

@@ -12,7 +12,7 @@
 #include "platform/windows.h"
 #include "records/globals.h"
 #include "shell/mainlist/mainlist.h"
-#include "shell/settings/stored.h"
+#include "platform/bigendian.h"
 #include "ui/windows.h"
 #include "records/resourceids.h"
 
@@ -23,7 +23,7 @@ constexpr int kDefaultWidths = 14;
 void LoadColumnWidths(ListBlock* block) {
     uint8_t bytes[2 * kStoredWidths] = {};
     if (LoadArray(g.prefsResFile, kGNRLType, sizeof bytes, kColumnWidthsID, bytes) == noErr) {
-        for (int i = 0; i < kStoredWidths; ++i) block->columnWidths[i] = StoredI16(bytes, 2 * i);
+        for (int i = 0; i < kStoredWidths; ++i) block->columnWidths[i] = GetI16BE(bytes + 2 * i);
         return;
     }
     for (int i = 1; i <= kDefaultWidths; ++i) block->columnWidths[i] = 8;
@@ -72,7 +72,7 @@ OSErr InitMainWindow() {
     const bool hasSaved = LoadArray(g.prefsResFile, kWindType, sizeof saved, kMainBoundsID, saved) == noErr;
     Rect placed{};
     if (hasSaved) {
-        Rect b{StoredI16(saved, 0), StoredI16(saved, 2), StoredI16(saved, 4), StoredI16(saved, 6)};
+        Rect b{GetI16BE(saved), GetI16BE(saved + 2), GetI16BE(saved + 4), GetI16BE(saved + 6)};
         rec->bounds = placed = KWClampMainBounds(b, screen);
         if (!KWPlaceNewWindowBounds(&placed) ||
             KWCreateWindowInFrame(kDocumentWindowClass, attrs, &placed, &w) != noErr)

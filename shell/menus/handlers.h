@@ -4,9 +4,13 @@
 
 #include <cstdint>
 
+#include "platform/events.h"
 #include "platform/memory.h"
 #include "platform/types.h"
+#include "shell/settings/pickers.h"  // the file pickers
 
+// The keyboard commands of a key press or repeat (shell/menus/keys.cpp).
+void HandleKeyPress(EventRecord* event);
 void HandleEditMenu(int16_t item);
 void HandleSetup(int16_t item);
 void HandleWindowsMenu(int16_t item);
@@ -24,8 +28,5 @@ void KWApplyListSizeAndFont(WindowRef main);        // the list's font and size 
 [[nodiscard]] OSErr LaunchAHelper(OSType creator);  // 0 launched, 1028 the pick cancelled
 void Refind();
 
-// File pickers. FilePicker takes the main list's current entry when the main list (or no
-// window) is the source; asking for a file comes with the File menu's module (false then).
-Boolean FilePicker(FSSpec* spec, OSType fileType, int16_t kind, int16_t style, int16_t periodicity);
 // The 'alis' resource of that name in the preferences file (a copy), null when there is none.
 Handle ReCheckAlias(ConstStr255Param name);

@@ -21,7 +21,6 @@
 #include "platform/windows.h"
 #include "records/globals.h"
 #include "shell/menus/handlers.h"
-#include "shell/start/mainloop.h"
 #include "shell/menus/menubar.h"
 #include "ui/windows.h"
 #include "analysis/calculator.h"

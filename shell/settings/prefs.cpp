@@ -18,7 +18,7 @@
 #include "platform/process.h"
 #include "platform/resources.h"
 #include "foundation/apptexts.h"
-#include "shell/start/clock.h"
+#include "shell/settings/clock.h"
 #include "ui/dialogwindows.h"
 #include "ui/errors.h"
 #include "shell/settings/stored.h"

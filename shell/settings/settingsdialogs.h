@@ -1,5 +1,6 @@
 // The settings dialogs of the Edit menu: study parameters and chart display per security and
-// chart kind, general preferences, market view; and the shared walk through the list's securities.
+// chart kind, general preferences, market view, the quote monitor's columns; and the shared walk
+// through the list's securities.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +27,11 @@ Boolean GetDData(DialogRef dialog, float values[6]);
 Boolean SetGnrl(GeneralPrefs* prefs);
 Boolean SetMarketView();
 void TogglePivots(Boolean on);
+
+// The quote-monitor set-up: dialog 138 on the record's columns (null: the main window's), 1 when
+// they were laid out anew.
+struct KWWindowRec;
+uint8_t SetUpQM(KWWindowRec* rec);
 
 // Number fields of the settings dialogs. A number that does not fit an i16 (or, for the
 // hundredths, a value beyond +-327.67) is refused: beep, the field selected, false.

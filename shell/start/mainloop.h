@@ -15,7 +15,6 @@ void HandleMouseDown(EventRecord* event);
 void HandleOSEvent(EventRecord* event);
 void HandleUpdate(EventRecord* event);
 void HandleActivate(EventRecord* event);
-void HandleKeyPress(EventRecord* event);
 void CheckKeyMod();
 // The modifier mode of a key map: Shift 1, Option 4, Option+Shift 5, Control 8,
 // Control+Shift 9, Control+Option 12; Caps Lock ignored; anything else 0.

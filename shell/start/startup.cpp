@@ -39,7 +39,7 @@
 #include "platform/windows.h"
 #include "shell/start/appevents.h"
 #include "foundation/apptexts.h"
-#include "shell/start/clock.h"
+#include "shell/settings/clock.h"
 #include "ui/errors.h"
 #include "records/globals.h"
 #include "shell/mainlist/mainlist.h"

@@ -15,7 +15,7 @@
 #include "charts/settings.h"
 #include "records/studyrec.h"
 #include "platform/datetime.h"
-#include "shell/start/clock.h"
+#include "shell/settings/clock.h"
 #include "records/globals.h"
 #include "records/windowrec.h"
 #include "tests/support/qt_app.h"  // last: Qt's keyword macros must not reach the records

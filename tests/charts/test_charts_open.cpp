@@ -31,7 +31,7 @@
 #include "platform/quickdraw.h"
 #include "platform/resources.h"
 #include "platform/windows.h"
-#include "shell/start/clock.h"
+#include "shell/settings/clock.h"
 #include "analysis/calculator.h"
 #include "analysis/statistics.h"
 #include "charts/datalist.h"

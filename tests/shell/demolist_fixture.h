@@ -12,7 +12,7 @@
 #include "database/recent.h"
 #include "platform/datetime.h"
 #include "platform/messagebox.h"
-#include "shell/start/clock.h"
+#include "shell/settings/clock.h"
 #include "shell/start/mainloop.h"
 #include "shell/start/startup.h"
 #include "tests/shell/mainlist_fixture.h"

@@ -16,6 +16,8 @@
 #include "platform/quickdraw.h"
 #include "shell/menus/handlers.h"
 #include "shell/mainlist/mainlist.h"
+#include "shell/start/clicks.h"
+#include "shell/settings/settingsdialogs.h"
 #include "platform/controls.h"
 #include "ui/windows.h"
 #include "tests/database/list_fixture.h"

@@ -10,7 +10,7 @@
 #include "platform/files.h"
 #include "platform/messagebox.h"
 #include "foundation/apptexts.h"
-#include "shell/start/clock.h"
+#include "shell/settings/clock.h"
 #include "ui/errors.h"
 #include "records/globals.h"
 #include "shell/menus/menubar.h"

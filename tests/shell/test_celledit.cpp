@@ -5,6 +5,7 @@
 
 #include "platform/lists.h"
 #include "shell/mainlist/mainlist.h"
+#include "shell/start/clicks.h"
 #include "tests/shell/text_fixture.h"
 #include "ui/celledit.h"
 

@@ -14,7 +14,7 @@
 #include "platform/resources.h"
 #include "platform/timezone.h"
 #include "foundation/apptexts.h"
-#include "shell/start/clock.h"
+#include "shell/settings/clock.h"
 #include "ui/errors.h"
 #include "records/globals.h"
 #include "tests/shell/shellfixture.h"

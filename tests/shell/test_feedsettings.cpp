@@ -18,7 +18,7 @@
 #include "platform/credentials.h"
 #include "platform/navservices.h"
 #include "platform/ticks.h"
-#include "shell/start/clock.h"
+#include "shell/settings/clock.h"
 #include "shell/settings/feedsettings.h"
 #include "shell/menus/livecommands.h"
 #include "shell/settings/prefs.h"

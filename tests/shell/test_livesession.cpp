@@ -30,7 +30,7 @@
 #include "platform/lists.h"
 #include "platform/sound.h"
 #include "platform/ticks.h"
-#include "shell/start/clock.h"
+#include "shell/settings/clock.h"
 #include "shell/settings/feedsettings.h"
 #include "shell/menus/handlers.h"
 #include "shell/menus/livecommands.h"

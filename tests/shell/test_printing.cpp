@@ -18,7 +18,7 @@
 #include "platform/datetime.h"
 #include "platform/print.h"
 #include "platform/textedit.h"
-#include "shell/start/clock.h"
+#include "shell/settings/clock.h"
 #include "shell/menus/filecommands.h"
 #include "shell/menus/handlers.h"
 #include "database/listwindow.h"

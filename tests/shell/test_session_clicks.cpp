@@ -31,6 +31,7 @@
 #include "records/securityrec.h"
 #include "records/windowrec.h"
 #include "shell/mainlist/mainlist.h"
+#include "shell/start/clicks.h"
 #include "shell/start/mainloop.h"
 #include "shell/start/startup.h"
 #include "ui/windows.h"

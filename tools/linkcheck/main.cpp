@@ -1,2 +1,2 @@
-// Built only to link every layer whole; running it does nothing.
+// Built only to link the layers whole; running it does nothing.
 int main() { return 0; }

@@ -1,6 +1,6 @@
 // Eastern time is the market's time: every date and minute the program stores follows it,
 // so the local clock is moved by whole hours before it is read.
-#include "shell/start/clock.h"
+#include "shell/settings/clock.h"
 
 #include <cctype>
 #include <cstring>

@@ -1,5 +1,7 @@
 // Clicks in the content of program windows: the double-click test, then by window kind the
 // main list's header and rows, the data-list views and the text windows.
+#include "shell/start/clicks.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -12,9 +14,10 @@
 #include "records/menuitems.h"
 #include "platform/resources.h"
 #include "platform/windows.h"
-#include "shell/menus/filecommands.h"
+#include "shell/settings/pickers.h"
 #include "records/globals.h"
 #include "shell/mainlist/mainlist.h"
+#include "shell/settings/settingsdialogs.h"
 #include "trading/tradeedit.h"
 #include "ui/windows.h"
 #include "analysis/calculator.h"
