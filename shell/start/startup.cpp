@@ -267,9 +267,13 @@ void DisposeMainWindow() {
     if (rec) {
         DisposeWindowData(rec);
         KWFreeRecordBlocks(rec);
-        if (rec->listBlock)  // charts still open at the end leave their chain nodes here
-            for (int16_t r = 0; r <= LastRowReached(*rec->listBlock); ++r)
+        // Charts still open at the end leave their chain nodes here, and a history asked for
+        // and not yet answered (a quit while live) its buffer.
+        if (rec->listBlock)
+            for (int16_t r = 0; r <= LastRowReached(*rec->listBlock); ++r) {
                 DisposeChartChain(&rec->listBlock->entries[r]);
+                DisposeHistoryBuffer(&rec->listBlock->entries[r]);
+            }
         DisposeListBlock(rec->listBlock);
         delete rec;
     }
