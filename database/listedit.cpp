@@ -389,6 +389,56 @@ void ReorderListItems(KWWindowRec* main, const std::vector<int16_t>& order) {
     }
 }
 
+void GatherListItems(KWWindowRec* main, const std::vector<int16_t>& from, int16_t clearTo) {
+    if (!main || !main->listBlock) return;
+    ListBlock* block = main->listBlock;
+    const int16_t k = int16_t(std::min<size_t>(from.empty() ? 0 : from.size() - 1, size_t(kListMaxSecurities)));
+    const int16_t last = std::clamp<int16_t>(clearTo, k, int16_t(kListEntryCount - 1));
+    // Where each source row's entry goes (0: the row holds nothing to keep).
+    std::vector<int16_t> target(size_t(last) + 1, 0);
+    for (int16_t p = 1; p <= k; ++p) {
+        const int16_t row = from[size_t(p)];
+        if (row < 1 || row > last || target[size_t(row)]) return;  // not distinct rows of the list
+        target[size_t(row)] = p;
+    }
+    const int16_t current = block->currentRow;
+    block->currentRow = current >= 1 && current <= last ? target[size_t(current)] : int16_t(0);
+    std::vector<bool> placed(size_t(k) + 1, false);
+    for (int16_t p = 1; p <= k; ++p) placed[size_t(p)] = from[size_t(p)] == p;
+    // A row whose entry is let go starts a chain: its newcomer's row is free next, and so on
+    // until the chain leaves rows 1..k. Whatever is left goes round in cycles.
+    for (int16_t start = 1; start <= k; ++start) {
+        if (placed[size_t(start)] || target[size_t(start)]) continue;
+        for (int16_t p = start;;) {
+            placed[size_t(p)] = true;
+            const int16_t row = from[size_t(p)];
+            block->entries[p] = block->entries[row];
+            if (row > k) break;
+            p = row;
+        }
+    }
+    std::unique_ptr<SecurityRec> spare;
+    for (int16_t start = 1; start <= k; ++start) {
+        if (placed[size_t(start)]) continue;
+        if (!spare) spare = std::make_unique<SecurityRec>();
+        *spare = block->entries[start];
+        int16_t p = start;
+        for (;;) {
+            placed[size_t(p)] = true;
+            const int16_t row = from[size_t(p)];
+            if (row == start) break;
+            block->entries[p] = block->entries[row];
+            p = row;
+        }
+        block->entries[p] = *spare;
+    }
+    for (int16_t p = 1; p <= k; ++p)
+        if (ValidSlot(block->entries[p].slot)) g.slotToRow[block->entries[p].slot] = p;
+    // The rows past them held copies or let-go entries: nothing of them may stay.
+    for (int16_t r = int16_t(k + 1); r <= last; ++r)
+        std::memset(static_cast<void*>(&block->entries[r]), 0, sizeof(SecurityRec));
+}
+
 std::vector<int16_t> SelectionOrderOfRanks(const std::vector<int32_t>& rank) {
     const size_t n = rank.empty() ? 0 : rank.size() - 1;
     std::vector<int16_t> order(n + 1);
