@@ -473,7 +473,6 @@ void CloseRunFiles(KWWindowRec* main, int16_t n, int16_t mode, bool cancelled, c
     if (f->orders.ref) XFerSummary(target, f->orders.ref);
     CloseText(&f->positions);
     // As with its lines: the report is shown as it came out.
-    (void)FSFlushFile(f->report.ref);
     CloseText(&f->report);
 }
 }  // namespace

@@ -24,6 +24,7 @@
 #include "platform/exchange.h"
 #include "platform/folderwatch.h"
 #include "platform/files_impl.h"
+#include "platform/resources_fork.h"
 
 using kwfiles::Find;
 using kwfiles::OpenFile;
@@ -124,6 +125,29 @@ OSErr FSpCreate(const FSSpec* spec, OSType creator, OSType fileType, int16_t scr
     }
     ::close(fd);
     KWFlushFolderOf(path);
+    return noErr;
+}
+
+OSErr KWCreateOutputFile(const FSSpec* spec, OSType creator, OSType fileType) {
+    KWForgetResourceSnapshots();
+    if (OSErr err = KWCheckName(spec->name, kKWMaxCreatedName)) return err;
+    std::string path;
+    if (OSErr err = KWPathFromFSSpec(spec, &path)) return err;
+    if (Exists(path)) return dupFNErr;
+    AppleDouble ad = CreatedSidecar(creator, fileType);
+    std::vector<uint8_t> part;
+    kwres::Layout layout;
+    if (OSErr err = kwres::Serialise(KWResFork{}, &part, &layout)) return err;
+    ADSet(&ad, kADResourceFork, std::move(part));
+    const std::vector<uint8_t> bytes = ADSerialise(ad);
+    if (OSErr err = KWWriteFileSafely(ADSidecarPath(path), bytes.data(), bytes.size(), false)) return err;
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        const int saved = errno;
+        if (saved != EEXIST) ::unlink(ADSidecarPath(path).c_str());
+        return KWErrnoToOSErr(saved);
+    }
+    ::close(fd);
     return noErr;
 }
 

@@ -935,3 +935,32 @@ TEST(ResourceFork, KilledInPlaceFiguresLeaveTheOldOrTheNewText) {
     }
     EXPECT_GT(killed, 0);
 }
+
+// A report's output file is made as FSpCreate and FSpCreateResFile make one, in one sidecar
+// write; a name taken is dupFNErr and leaves that file alone.
+TEST(ResourceFork, AnOutputFileIsCreatedAsACreateAndAnEmptyPartMakeOne) {
+    ScratchHome home;
+    FSSpec made, output;
+    KWFSSpecFromPath(home.Path("Made"), &made);
+    KWFSSpecFromPath(home.Path("Output"), &output);
+    ASSERT_EQ(FSpCreate(&made, FOUR_CC("KWAV"), FOUR_CC("TEXT"), 0), noErr);
+    FSpCreateResFile(&made, FOUR_CC("KWAV"), FOUR_CC("TEXT"), 0);
+    ASSERT_EQ(ResError(), noErr);
+    gRenames = 0;
+    KWSetSafeWriteHook(CountRenames);
+    ASSERT_EQ(KWCreateOutputFile(&output, FOUR_CC("KWAV"), FOUR_CC("TEXT")), noErr);
+    KWSetSafeWriteHook(nullptr);
+    EXPECT_EQ(gRenames, 1) << "one sidecar write";
+    auto undated = [&](const char* sidecar) {
+        const std::vector<uint8_t> bytes = ReadBytes(home.Path(sidecar));
+        AppleDouble ad;
+        EXPECT_EQ(ADParse(bytes.data(), bytes.size(), &ad), noErr) << sidecar;
+        ADRemove(&ad, kADFileDates);
+        return ADSerialise(ad);
+    };
+    EXPECT_EQ(undated("._Output"), undated("._Made"));
+    EXPECT_EQ(ReadBytes(home.Path("Output")), ReadBytes(home.Path("Made"))) << "an empty data part";
+    const std::vector<uint8_t> before = ReadBytes(home.Path("._Output"));
+    EXPECT_EQ(KWCreateOutputFile(&output, FOUR_CC("KWAV"), FOUR_CC("TEXT")), dupFNErr);
+    EXPECT_EQ(ReadBytes(home.Path("._Output")), before);
+}
