@@ -638,6 +638,17 @@ void SaveAll(const FSSpec& spec) {
 }
 }  // namespace
 
+namespace {
+// A sidecar's bytes without its dates entry (stamped to the second of each write).
+std::vector<uint8_t> Undated(const std::string& sidecar) {
+    const std::vector<uint8_t> bytes = ReadBytes(sidecar);
+    AppleDouble ad;
+    EXPECT_EQ(ADParse(bytes.data(), bytes.size(), &ad), noErr) << sidecar;
+    ADRemove(&ad, kADFileDates);
+    return ADSerialise(ad);
+}
+}  // namespace
+
 // Settings stored again as they were leave the sidecar alone (no rewrite, no flush); any other
 // bytes are written.
 TEST(ResourceFork, StoringWhatIsStoredLeavesTheSidecarUnwritten) {
@@ -699,14 +710,7 @@ TEST(ResourceFork, AHeldFileIsRewrittenOnceAtItsReleaseWithTheSameBytes) {
     EXPECT_EQ(gRenames, 1);
     EXPECT_EQ(CurResFile(), app);
     // The same bytes but the modification date, stamped to the second of each save.
-    auto undated = [&](const char* sidecar) {
-        const std::vector<uint8_t> bytes = ReadBytes(home.Path(sidecar));
-        AppleDouble ad;
-        EXPECT_EQ(ADParse(bytes.data(), bytes.size(), &ad), noErr) << sidecar;
-        ADRemove(&ad, kADFileDates);
-        return ADSerialise(ad);
-    };
-    EXPECT_EQ(undated("._Held"), undated("._Apart"));
+    EXPECT_EQ(Undated(home.Path("._Held")), Undated(home.Path("._Apart")));
     UseResFile(ref);
     EXPECT_EQ(ResError(), resFNotFound) << "the release closes the file";
     KWSetSafeWriteHook(nullptr);
@@ -951,14 +955,7 @@ TEST(ResourceFork, AnOutputFileIsCreatedAsACreateAndAnEmptyPartMakeOne) {
     ASSERT_EQ(KWCreateOutputFile(&output, FOUR_CC("KWAV"), FOUR_CC("TEXT")), noErr);
     KWSetSafeWriteHook(nullptr);
     EXPECT_EQ(gRenames, 1) << "one sidecar write";
-    auto undated = [&](const char* sidecar) {
-        const std::vector<uint8_t> bytes = ReadBytes(home.Path(sidecar));
-        AppleDouble ad;
-        EXPECT_EQ(ADParse(bytes.data(), bytes.size(), &ad), noErr) << sidecar;
-        ADRemove(&ad, kADFileDates);
-        return ADSerialise(ad);
-    };
-    EXPECT_EQ(undated("._Output"), undated("._Made"));
+    EXPECT_EQ(Undated(home.Path("._Output")), Undated(home.Path("._Made")));
     EXPECT_EQ(ReadBytes(home.Path("Output")), ReadBytes(home.Path("Made"))) << "an empty data part";
     const std::vector<uint8_t> before = ReadBytes(home.Path("._Output"));
     EXPECT_EQ(KWCreateOutputFile(&output, FOUR_CC("KWAV"), FOUR_CC("TEXT")), dupFNErr);
