@@ -259,14 +259,16 @@ bool ReportSections(KWWindowRec* r, SecurityRec* e, int16_t mode, WindowRef prog
 }
 
 // One security's sections. Its resource part is held over them, so that the 52-week texts, the
-// stop-and-reverse state, the pivot plan and the analysis blocks reach the disk in one safe
-// rewrite instead of one each; a rewrite that fails reads as the analysis save failing.
+// stop-and-reverse state, the pivot plan and the analysis blocks reach the disk in one write
+// instead of one each; a write that fails reads as the analysis save failing. All of them are
+// worked out from the bars, and a run over the same bars mostly changes only the stop-and-
+// reverse block, by as many bytes: such a change goes in place, without a whole rewrite.
 void ReportSecurity(KWWindowRec* r, SecurityRec* e, int16_t mode, WindowRef progress, int16_t reportRef,
                     int16_t positionsRef, int16_t ordersRef, int16_t exitsRef, RunTotals* totals) {
     const int16_t previous = CurResFile();
     const int16_t held = KWOpenHeldResFile(&e->dataFile);
     const bool statsDone = ReportSections(r, e, mode, progress, reportRef, positionsRef, ordersRef, exitsRef, totals);
-    if (held != -1 && KWReleaseResFile(held) != noErr && statsDone) StatsSaveFailed(reportRef);
+    if (held != -1 && KWReleaseResFile(held, true) != noErr && statsDone) StatsSaveFailed(reportRef);
     if (held != -1 && previous != kNoResFile && previous != held) UseResFile(previous);
 }
 
@@ -471,7 +473,6 @@ void CloseRunFiles(KWWindowRec* main, int16_t n, int16_t mode, bool cancelled, c
     if (f->orders.ref) XFerSummary(target, f->orders.ref);
     CloseText(&f->positions);
     // As with its lines: the report is shown as it came out.
-    (void)FSFlushFile(f->report.ref);
     CloseText(&f->report);
 }
 }  // namespace

@@ -99,7 +99,9 @@ void MakeCutReportName(ConstStr255Param listName, int16_t n, int16_t item, Str25
 }
 
 OSErr CreateReportFile(FSSpec spec) {
-    OSErr err = FSpCreate(&spec, kProgramSignature, kTextFileType, 0);
+    // A report is written again whenever it is run: its files are output, not records, and
+    // the run waits for no disk flush.
+    OSErr err = KWCreateOutputFile(&spec, kProgramSignature, kTextFileType);
     if (err == dupFNErr) {
         // Only a name already taken is moved aside; any other failure is the caller's to see.
         if (FSpDelete(&spec) != noErr) {
@@ -115,9 +117,8 @@ OSErr CreateReportFile(FSSpec spec) {
                 if (FSpRename(&spec, name) == noErr) break;
             }
         }
-        err = FSpCreate(&spec, kProgramSignature, kTextFileType, 0);
+        err = KWCreateOutputFile(&spec, kProgramSignature, kTextFileType);
     }
-    if (err == noErr) FSpCreateResFile(&spec, kProgramSignature, kTextFileType, 0);
     return err;
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "analysis/dialogfields.h"
 #include "analysis/sortrank.h"
@@ -152,7 +153,10 @@ void BuildListFromScreen(int16_t field, int16_t op, ConstStr255Param firstText, 
     const bool keepsValue = (field >= 17 && field <= 25) || field == 27;
     const bool analysisOnly = ReadsAnalysis(field);
 
-    int16_t k = 0;
+    // The survivors stay where they stand until the ranking has ordered them: each is then
+    // moved once, to its place (a 12 KB copy apiece is what a screen of the list costs).
+    std::vector<int16_t> kept;
+    kept.reserve(size_t(count));
     for (int16_t i = 1; i <= count; ++i) {
         SecurityRec& e = block->entries[i];
         const double x = ScreenValue(e, field);
@@ -165,23 +169,18 @@ void BuildListFromScreen(int16_t field, int16_t op, ConstStr255Param firstText, 
             DisposeHistoryBuffer(&e);
             continue;
         }
-        ++k;
-        if (k != i) MoveListEntry(&block->entries[k], &e);
-        SecurityRec& kept = block->entries[k];
-        if (kept.slot >= 1 && kept.slot < kQuoteSlotCount) g.slotToRow[kept.slot] = k;
+        kept.push_back(i);
     }
+    const int16_t k = int16_t(kept.size());
     if (k == count) {  // the list stays as it was: say so, or the screen looks as if it never ran
         TellUser("All " + std::to_string(count) + (count == 1 ? " security passed" : " securities passed") +
                  " the screen; the list is unchanged.");
         return;
     }
-    // The rows past the survivors held copies or dropped entries: nothing of them may stay.
-    for (int16_t r = int16_t(k + 1); r <= count; ++r)
-        std::memset(static_cast<void*>(&block->entries[r]), 0, sizeof(SecurityRec));
-    for (int16_t r = 1; r <= k; ++r) block->entries[r].listIndex = r;
+    for (int16_t r = 1; r <= k; ++r) block->entries[kept[size_t(r - 1)]].listIndex = r;
     SetEntryCount(block, k);
     block->currentRow = 0;
-    SortandRank(code ? code : block->rankColumn);
+    SortandRankRows(code ? code : block->rankColumn, &kept, count);
     main->hasFile = 0;
     SetPString(main->title, "Untitled");
     main->modified = 1;

@@ -234,13 +234,24 @@ int16_t HandleRankPopUp() {
     return RankCodeOfItem(int16_t(choice & 0xFFFF), CountMenuItems(m));
 }
 
-void SortandRank(int16_t code) {
+void SortandRank(int16_t code) { SortandRankRows(code, nullptr, 0); }
+
+void SortandRankRows(int16_t code, const std::vector<int16_t>* rows, int16_t clearTo) {
     if (code == rankNetChangeLabel) code = rankNetChange;
     if (code == rankPercentLabel) code = rankPercentChange;
     const RankPlan plan = PlanOf(code);
     KWWindowRec* main = MainListRecord();
     ListBlock* block = main ? main->listBlock : nullptr;
-    if (!block || (plan.order == Order::kNone && code != rankClear)) return;
+    if (!block) return;
+    // The list's i-th entry: its row, or where it still stands before the gather below.
+    auto rowOf = [rows](int16_t i) { return rows ? (*rows)[size_t(i - 1)] : i; };
+    auto gatherInOrder = [&] {
+        if (!rows) return;
+        std::vector<int16_t> from(rows->size() + 1, 0);
+        for (int16_t p = 1; p <= int16_t(rows->size()); ++p) from[size_t(p)] = rowOf(p);
+        GatherListItems(main, from, clearTo);
+    };
+    if (plan.order == Order::kNone && code != rankClear) return gatherInOrder();
     if (WindowRef w = g.mainWindow) {
         ShowWindow(w);
         SelectWindow(w);
@@ -251,8 +262,9 @@ void SortandRank(int16_t code) {
     else if ((code >= rankKind && code <= rankDate) || code == rankVolatility || code == rankClear)
         block->rankColumn = rankNone;
 
-    const int16_t count = int16_t(std::clamp<int>(block->entryCount, 0, kListMaxSecurities));
-    if (count == 0) return;
+    const int16_t count =
+        rows ? int16_t(rows->size()) : int16_t(std::clamp<int>(block->entryCount, 0, kListMaxSecurities));
+    if (count == 0) return gatherInOrder();
     main->modified = 1;
     if (g.menuFile) EnableMenuItem(g.menuFile, kFileSaveItem);
     const bool watch = code == rankSymbol || code == rankName;
@@ -265,7 +277,7 @@ void SortandRank(int16_t code) {
     int stale = 0;
     const bool text = HasText(code);
     for (int16_t i = 1; i <= count; ++i) {
-        SecurityRec& e = block->entries[i];
+        SecurityRec& e = block->entries[rowOf(i)];
         if (code == rankYearRange) e.stockAlerts[49] = e.yearHigh - e.yearLow;
         int32_t percentKey = 0;
         if (plan.percentKey) {
@@ -284,8 +296,8 @@ void SortandRank(int16_t code) {
         // the keys, then each entry moved once.
         std::vector<int16_t> order;
         if (plan.order == Order::kTextAscending) {
-            auto text = [&](int16_t row) -> const uint8_t* {
-                const SecurityRec& e = block->entries[row];
+            auto text = [&](int16_t i) -> const uint8_t* {
+                const SecurityRec& e = block->entries[rowOf(i)];
                 return code == rankSymbol ? e.symbol : e.name;
             };
             // Last in the alphabet ranks lowest.
@@ -295,7 +307,14 @@ void SortandRank(int16_t code) {
         } else {
             order = SelectionOrder(keys, plan.order == Order::kAscending);
         }
-        ReorderListItems(main, order);
+        if (rows) {
+            for (size_t p = 1; p < order.size(); ++p) order[p] = rowOf(order[p]);
+            GatherListItems(main, order, clearTo);
+        } else {
+            ReorderListItems(main, order);
+        }
+    } else {
+        gatherInOrder();
     }
     if (g.mainWindow) KWInvalRect(g.mainWindow);
     InitCursor();

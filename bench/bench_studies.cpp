@@ -103,8 +103,7 @@ void Roc(Chart& c) {
     c.Clear(1);
     ComputeROC(c.bars->close, 1, kBars, 10, c.S(0));
 }
-void Macd(Chart& c) {
-    c.Clear(3);
+void Macd(Chart& c) {  // the procedure clears nothing: the computation writes every entry
     ComputeMACD(c.bars->close, kBars, 12, 26, 9, c.S(0), c.S(1), c.S(2));
 }
 void Cci(Chart& c) {

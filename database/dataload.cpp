@@ -138,13 +138,15 @@ bool SameFile(const FSSpec& a, const FSSpec& b) {
     return a.vRefNum == b.vRefNum && a.parID == b.parID && std::memcmp(a.name, b.name, size_t(a.name[0]) + 1) == 0;
 }
 
-// Each text goes in through a safe rewrite of the part of its own, as every store of them
-// always has: one rewrite of all four would lay the part's data out in another order.
+// The texts follow from the bars, and a new high mostly changes two of them by as many
+// bytes: those are changed where they lie, in one small write the disk is not waited for. A
+// text of another length goes in through a safe rewrite of the part of its own, as every
+// store of them always has.
 void SaveYearTexts(const YearTexts& y) {
     int16_t previous = CurResFile();
     int16_t ref = KWOpenResFile(y.file);
     if (ref == kNoResFile) return;
-    for (int k = 0; k < 4; ++k) (void)SaveAnyString(ref, kYearTextIDs[k], y.texts[k]);
+    (void)SaveWorkedOutStrings(ref, kYearTextIDs, y.texts, 4);
     CloseResFile(ref);
     if (previous != kNoResFile && previous != ref) UseResFile(previous);
 }

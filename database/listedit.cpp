@@ -355,38 +355,61 @@ void SwapListItems(KWWindowRec* main, int16_t a, int16_t b) {
 
 void ReorderListItems(KWWindowRec* main, const std::vector<int16_t>& order) {
     if (!main || !main->listBlock || order.size() < 2) return;
-    ListBlock* block = main->listBlock;
     const int16_t n = int16_t(std::min<size_t>(order.size() - 1, size_t(kListMaxSecurities)));
-    // Where each row's entry goes; a row the order leaves in place needs no move at all.
-    std::vector<int16_t> target(size_t(n) + 1, 0);
-    for (int16_t p = 1; p <= n; ++p) {
-        const int16_t from = order[size_t(p)];
-        if (from < 1 || from > n || target[size_t(from)]) return;  // not a permutation of 1..n
-        target[size_t(from)] = p;
+    GatherListItems(main, order, n);  // a permutation of 1..n: nothing to clear
+}
+
+void GatherListItems(KWWindowRec* main, const std::vector<int16_t>& from, int16_t clearTo) {
+    if (!main || !main->listBlock) return;
+    ListBlock* block = main->listBlock;
+    const int16_t k = int16_t(std::min<size_t>(from.empty() ? 0 : from.size() - 1, size_t(kListMaxSecurities)));
+    const int16_t last = std::clamp<int16_t>(clearTo, k, int16_t(kListEntryCount - 1));
+    // Where each source row's entry goes (0: the row holds nothing to keep).
+    std::vector<int16_t> target(size_t(last) + 1, 0);
+    for (int16_t p = 1; p <= k; ++p) {
+        const int16_t row = from[size_t(p)];
+        if (row < 1 || row > last || target[size_t(row)]) return;  // not distinct rows of the list
+        target[size_t(row)] = p;
     }
-    if (block->currentRow >= 1 && block->currentRow <= n) block->currentRow = target[size_t(block->currentRow)];
-    for (int16_t p = 1; p <= n; ++p) {
-        const SecurityRec& e = block->entries[order[size_t(p)]];
-        if (order[size_t(p)] != p && ValidSlot(e.slot)) g.slotToRow[e.slot] = p;
+    if (block->currentRow >= 1 && block->currentRow <= last) block->currentRow = target[size_t(block->currentRow)];
+    for (int16_t p = 1; p <= k; ++p) {
+        const SecurityRec& e = block->entries[from[size_t(p)]];
+        if (from[size_t(p)] != p && ValidSlot(e.slot)) g.slotToRow[e.slot] = p;
     }
-    // Each cycle of the permutation goes round once through one spare entry (12 KB apiece:
-    // the copies, not the comparisons, are what a sort of the list costs).
+    // Each entry is copied once (12 KB apiece: the copies, not the comparisons, are what a
+    // sort of the list costs).
+    std::vector<bool> placed(size_t(k) + 1, false);
+    for (int16_t p = 1; p <= k; ++p) placed[size_t(p)] = from[size_t(p)] == p;
+    // A row whose entry is let go starts a chain: its newcomer's row is free next, and so on
+    // until the chain leaves rows 1..k. Whatever is left goes round in cycles.
+    for (int16_t start = 1; start <= k; ++start) {
+        if (placed[size_t(start)] || target[size_t(start)]) continue;
+        for (int16_t p = start;;) {
+            placed[size_t(p)] = true;
+            const int16_t row = from[size_t(p)];
+            block->entries[p] = block->entries[row];
+            if (row > k) break;
+            p = row;
+        }
+    }
     std::unique_ptr<SecurityRec> spare;
-    std::vector<bool> placed(size_t(n) + 1, false);
-    for (int16_t start = 1; start <= n; ++start) {
-        if (placed[size_t(start)] || order[size_t(start)] == start) continue;
+    for (int16_t start = 1; start <= k; ++start) {
+        if (placed[size_t(start)]) continue;
         if (!spare) spare = std::make_unique<SecurityRec>();
         *spare = block->entries[start];
         int16_t p = start;
         for (;;) {
             placed[size_t(p)] = true;
-            const int16_t from = order[size_t(p)];
-            if (from == start) break;
-            block->entries[p] = block->entries[from];
-            p = from;
+            const int16_t row = from[size_t(p)];
+            if (row == start) break;
+            block->entries[p] = block->entries[row];
+            p = row;
         }
         block->entries[p] = *spare;
     }
+    // The rows past them held copies or let-go entries: nothing of them may stay.
+    for (int16_t r = int16_t(k + 1); r <= last; ++r)
+        std::memset(static_cast<void*>(&block->entries[r]), 0, sizeof(SecurityRec));
 }
 
 std::vector<int16_t> SelectionOrderOfRanks(const std::vector<int32_t>& rank) {

@@ -30,6 +30,11 @@ void SwapListItems(KWWindowRec* main, int16_t a, int16_t b);
 // (order[0] is unused), moving each entry once: the quote slots' rows and the current row
 // end where a run of SwapListItems to the same order leaves them.
 void ReorderListItems(KWWindowRec* main, const std::vector<int16_t>& order);
+// The entries of the rows from[1..k] (distinct rows, the other rows' entries already let go)
+// moved to rows 1..k in that order, each once (a row's entry that must leave before another
+// comes in goes round through one spare), their quote slots and the current row going along
+// (a current row of the list not among them: none); then rows k + 1 .. clearTo are zeroed.
+void GatherListItems(KWWindowRec* main, const std::vector<int16_t>& from, int16_t clearTo);
 // The order a selection sort of rows 1..n leaves (index 0 unused): at each row the first of the
 // best entries still unplaced takes it, and the row's own entry goes to the place the winner
 // left. Found in O(n log n) from each row's rank (a higher rank is better, equal ranks tie) or

@@ -175,6 +175,36 @@ OSErr SaveAnyString(int16_t refNum, int16_t id, ConstStr255Param text) {
     return err;
 }
 
+OSErr SaveWorkedOutStrings(int16_t refNum, const int16_t* ids, const Str255* texts, int count) {
+    if (refNum == kNoResFile) return errResFileNotOpen;
+    const int16_t previous = CurResFile();
+    if (!Use(refNum)) return resFNotFound;
+    OSErr first = noErr;
+    for (int k = 0; k < count; ++k) {
+        const uint8_t* text = texts[k];
+        const size_t n = size_t(text[0]) + 1;
+        Handle h = KWResFileWritable(refNum) ? Get1Resource(kSTRType, ids[k]) : nullptr;
+        // SaveAnyString leaves the text without a name or attributes: only such a one is the
+        // same after a change in place.
+        Str255 name = {0};
+        if (h) GetResInfo(h, nullptr, nullptr, name);
+        const bool plain = h && name[0] == 0 && GetResAttrs(h) == 0;
+        const bool inPlace = plain && h->data.size() == n && std::memcmp(h->data.data(), text, n) != 0;
+        if (inPlace) {
+            h->data.assign(text, text + n);
+            ChangedResource(h);
+            if (ResError() != noErr && first == noErr) first = ResError();
+        }
+        if (h) ReleaseResource(h);  // a change stays with the map until the write below
+        if (!inPlace) first = KeepFirstError(first, SaveAnyString(refNum, ids[k], text));
+        (void)Use(refNum);
+    }
+    KWUpdateResFileInPlace(refNum);
+    if (first == noErr) first = ResError();
+    Restore(previous);
+    return first;
+}
+
 OSErr RemoveAResource(int16_t refNum, ResType type, int16_t id) {
     if (refNum == kNoResFile) return errResFileNotOpen;
     int16_t previous = CurResFile();

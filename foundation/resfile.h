@@ -14,6 +14,11 @@ int16_t KWOpenResFile(FSSpec spec);  // makes it current; -1 on any error
 [[nodiscard]] OSErr RandRResource(int16_t refNum, ResType type, int16_t id, Handle data, Str255 name);
 void LoadAnyString(int16_t refNum, int16_t id, Str255 out);
 [[nodiscard]] OSErr SaveAnyString(int16_t refNum, int16_t id, ConstStr255Param text);
+// Strings the program works out again from the bars (a security's 52-week texts), saved as
+// SaveAnyString saves each one after the other, except that a changed one of as many bytes as
+// it had is changed where it lies, and those reach the file together at the end without a
+// whole rewrite (KWUpdateResFileInPlace). The first failure is returned; the rest still go.
+[[nodiscard]] OSErr SaveWorkedOutStrings(int16_t refNum, const int16_t* ids, const Str255* texts, int count);
 [[nodiscard]] OSErr RemoveAResource(int16_t refNum, ResType type, int16_t id);
 void RemoveResources(int16_t refNum, ResType type);
 [[nodiscard]] OSErr XferResource(int16_t defaultRef, int16_t sourceRef, int16_t targetRef, ResType type, int16_t id,

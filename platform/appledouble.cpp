@@ -477,7 +477,7 @@ OSErr KWPutScratch(KWScratch* s, OSErr status) {
         status = KWErrnoToOSErr(errno);
     // What takes the name is on the disk before it does: a power loss after the rename must not
     // find the name holding a file whose bytes never got there.
-    if (!status) status = SyncParts(s->path, s->fd, s->pair);
+    if (!status && s->durable) status = SyncParts(s->path, s->fd, s->pair);
     if (!status && gSafeWriteHook) gSafeWriteHook(2);
     bool keep = false;  // the scratch's name holds what must stay
     if (!status && !s->exchange) {
@@ -501,7 +501,7 @@ OSErr KWPutScratch(KWScratch* s, OSErr status) {
     }
     if (s->exchange && s->backup.empty()) RemoveScratch(*s);
     if (gSafeWriteHook) gSafeWriteHook(3);
-    FlushFolder(DirOf(s->target));
+    if (s->durable) FlushFolder(DirOf(s->target));
     // The scratch is renamed away: a folder clean before is so again.
     if (s->folderClean && !s->exchange) NoteClean(DirOf(s->target));
     return noErr;
@@ -515,9 +515,10 @@ OSErr KWRenameParts(const std::string& from, const std::string& to, bool pair, b
     return noErr;
 }
 
-OSErr KWWriteFileSafely(const std::string& path, const uint8_t* bytes, size_t len) {
+OSErr KWWriteFileSafely(const std::string& path, const uint8_t* bytes, size_t len, bool durable) {
     for (int attempt = 0;; ++attempt) {
         KWScratch s;
+        s.durable = durable;
         if (OSErr err = KWOpenScratch(path, std::string(), false, nullptr, &s)) return err;
         OSErr err = KWWriteAllTo(s.fd, bytes, len) ? noErr : KWErrnoToOSErr(errno);
         err = KWPutScratch(&s, err);

@@ -78,6 +78,7 @@ struct KWScratch {
     bool exchange = false;
     std::string backup;        // with exchange, where the old pair is kept ("" removes it)
     bool folderClean = false;  // its folder held no leftover when it was made
+    bool durable = true;       // false: nothing is flushed, for output the program writes again
 };
 [[nodiscard]] OSErr KWOpenScratch(const std::string& target, const std::string& leaf, bool pair,
                                   const std::vector<uint8_t>* sidecar, KWScratch* scratch);
@@ -87,8 +88,9 @@ struct KWScratch {
 // dupFNErr where `to` is taken, and a failed move of the data part takes the sidecar back.
 // `from` is never removed: that is the caller's.
 [[nodiscard]] OSErr KWRenameParts(const std::string& from, const std::string& to, bool pair, bool replace);
-// The whole of one replacement: bytes as the new contents of path alone (no sidecar).
-[[nodiscard]] OSErr KWWriteFileSafely(const std::string& path, const uint8_t* bytes, size_t len);
+// The whole of one replacement: bytes as the new contents of path alone (no sidecar). Not
+// durable: the same steps, nothing flushed (a kill still leaves the old file or the new one).
+[[nodiscard]] OSErr KWWriteFileSafely(const std::string& path, const uint8_t* bytes, size_t len, bool durable = true);
 // Writes all len bytes to fd, going on after short writes; false with errno set.
 bool KWWriteAllTo(int fd, const uint8_t* bytes, size_t len);
 // Removes the temporaries killed safe writes left in folder (the preferences folder at start).

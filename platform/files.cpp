@@ -24,6 +24,7 @@
 #include "platform/exchange.h"
 #include "platform/folderwatch.h"
 #include "platform/files_impl.h"
+#include "platform/resources_fork.h"
 
 using kwfiles::Find;
 using kwfiles::OpenFile;
@@ -106,16 +107,18 @@ size_t KWPathHash(std::string_view path) {
     return size_t(h ^ (h >> 29));
 }
 
-OSErr FSpCreate(const FSSpec* spec, OSType creator, OSType fileType, int16_t scriptTag) {
+namespace {
+// A new data part with the sidecar ad; durable: the sidecar and the folder reach the disk.
+[[nodiscard]] OSErr CreateWithSidecar(const FSSpec* spec, const AppleDouble& ad, bool durable) {
     KWForgetResourceSnapshots();
-    (void)scriptTag;
     if (OSErr err = KWCheckName(spec->name, kKWMaxCreatedName)) return err;
     std::string path;
     if (OSErr err = KWPathFromFSSpec(spec, &path)) return err;
     if (Exists(path)) return dupFNErr;
     // The sidecar first: a kill before the data part leaves a sidecar of no file, which lists
     // pass over and the next create replaces, never a data part without its type.
-    if (OSErr err = ADWriteSidecar(path, CreatedSidecar(creator, fileType))) return err;
+    const std::vector<uint8_t> bytes = ADSerialise(ad);
+    if (OSErr err = KWWriteFileSafely(ADSidecarPath(path), bytes.data(), bytes.size(), durable)) return err;
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
         const int saved = errno;
@@ -123,8 +126,23 @@ OSErr FSpCreate(const FSSpec* spec, OSType creator, OSType fileType, int16_t scr
         return KWErrnoToOSErr(saved);
     }
     ::close(fd);
-    KWFlushFolderOf(path);
+    if (durable) KWFlushFolderOf(path);
     return noErr;
+}
+}  // namespace
+
+OSErr FSpCreate(const FSSpec* spec, OSType creator, OSType fileType, int16_t scriptTag) {
+    (void)scriptTag;
+    return CreateWithSidecar(spec, CreatedSidecar(creator, fileType), true);
+}
+
+OSErr KWCreateOutputFile(const FSSpec* spec, OSType creator, OSType fileType) {
+    AppleDouble ad = CreatedSidecar(creator, fileType);
+    std::vector<uint8_t> part;
+    kwres::Layout layout;
+    if (OSErr err = kwres::Serialise(KWResFork{}, &part, &layout)) return err;
+    ADSet(&ad, kADResourceFork, std::move(part));
+    return CreateWithSidecar(spec, ad, false);
 }
 
 OSErr FSpDirCreate(const FSSpec* spec, int16_t scriptTag, int32_t* createdDirID) {

@@ -118,6 +118,11 @@ const uint8_t* KWAheadBytes(int16_t refNum, int64_t offset, int32_t length);
 
 // Files and folders. Creating writes a sidecar holding the Finder info and dates.
 [[nodiscard]] OSErr FSpCreate(const FSSpec* spec, OSType creator, OSType fileType, int16_t scriptTag);
+// A new file for output the program writes again on every run (a report's text files): as
+// FSpCreate then FSpCreateResFile (the same sidecar: type, creator, dates and an empty resource
+// part), the sidecar written once, and nothing waits for the disk. A kill leaves no file, a
+// sidecar of no file (as FSpCreate's order does) or the whole pair.
+[[nodiscard]] OSErr KWCreateOutputFile(const FSSpec* spec, OSType creator, OSType fileType);
 [[nodiscard]] OSErr FSpDirCreate(const FSSpec* spec, int16_t scriptTag, int32_t* createdDirID);
 [[nodiscard]] OSErr FSpDelete(const FSSpec* spec);
 [[nodiscard]] OSErr FSpRename(const FSSpec* spec, ConstStr255Param newName);

@@ -7,7 +7,8 @@
 //     whose handle went away), else the fork on disk.
 //  3. A map never holds two references of one type and id (a fork that does is damaged).
 //  4. The file on disk is the old fork or the new one, never a mix: writes go to a temporary
-//     file renamed over the container.
+//     file renamed over the container, or (KWUpdateResFileInPlace) as one journalled write of
+//     the changed span of a sidecar that keeps its size, after which the file is opened again.
 #include "platform/resources_impl.h"
 #include "platform/exchange.h"
 
@@ -132,7 +133,36 @@ void NeedEntries(ResFile* f) {
 
 const MapKey* PendingKey(const ResFile* f, uint64_t key) { return FindMapKey(f->pendingKeys, key); }
 
-OSErr Flush(ResFile* f, bool closing) {
+namespace {
+// The sidecar at path from `was` (its bytes as read just now) to `now` in place, where both
+// are the same size: the span from the first changed byte to the last in one journalled
+// write. False (nothing written) where that does not apply; *err the write's status.
+constexpr size_t kInPlaceSpan = 64 * 1024;
+bool PutSidecarInPlace(const std::string& path, const std::vector<uint8_t>& was, const std::vector<uint8_t>& now,
+                       OSErr* err) {
+    if (was.empty() || was.size() != now.size()) return false;
+    size_t first = 0, end = now.size();
+    while (first < end && was[first] == now[first]) ++first;
+    while (end > first && was[end - 1] == now[end - 1]) --end;
+    if (end - first > kInPlaceSpan) return false;
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    // Only the file just read: a link or a file of another size is left to the whole rewrite.
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 || uint64_t(st.st_size) != now.size()) {
+        ::close(fd);
+        return false;
+    }
+    *err = first == end ? OSErr(noErr)
+                        : KWWriteJournalled(fd, path, int64_t(first), now.data() + first, end - first, false);
+    KWWriteJournalClosed(fd);
+    ::close(fd);
+    KWNoteWriteOutside();  // what was read ahead of the sidecar no longer holds
+    return true;
+}
+}  // namespace
+
+OSErr Flush(ResFile* f, bool closing, bool inPlace) {
     if (!f->writable) return wrPermErr;
     KWResFork fork;
     fork.attrs = f->attrs;
@@ -154,15 +184,19 @@ OSErr Flush(ResFile* f, bool closing) {
         err = KWWriteFileSafely(f->containerPath, bytes.data(), bytes.size());
     } else {
         AppleDouble ad;
-        err = ADReadSidecar(f->dataPath, &ad);
-        if (err == fnfErr) err = noErr;
+        const std::string sidecar = ADSidecarPath(f->dataPath);
+        std::vector<uint8_t> was;
+        err = KWReadWholeFile(sidecar, &was);
+        if (!err) err = ADParse(was.data(), was.size(), &ad);
+        if (err == fnfErr) err = noErr, was.clear();
         const ADEntry* stored = err ? nullptr : ADFind(ad, kADResourceFork);
         // The settings are stored again on every launch, mostly as they were: a sidecar that
         // already holds these bytes is left as it is, neither rewritten nor flushed again.
         if (!err && !(stored && stored->bytes == bytes)) {
             ADSet(&ad, kADResourceFork, std::move(bytes));
             ADStampModified(&ad, int64_t(::time(nullptr)));  // the file changed with its resources
-            err = ADWriteSidecar(f->dataPath, ad);
+            if (!(inPlace && PutSidecarInPlace(sidecar, was, ADSerialise(ad), &err)))
+                err = ADWriteSidecar(f->dataPath, ad);
         } else if (!err) {
             KWRemoveSafeWriteLeftoversOf(ADSidecarPath(f->dataPath));  // what a killed save left stays no longer
         }
@@ -441,7 +475,7 @@ void CloseResFile(int16_t refNum) {
         gResErr = noErr;
         gHeldClosed.push_back(std::move(gChain[i]));
     } else {
-        gResErr = f->dirty && f->writable ? Flush(f, true) : OSErr(noErr);
+        gResErr = f->dirty && f->writable ? Flush(f, true, f->closeInPlace) : OSErr(noErr);
         DropFile(f);
         Spare(Park(std::move(gChain[i])));
     }
@@ -495,6 +529,15 @@ void UpdateResFile(int16_t refNum) {
     gResErr = f->dirty ? FlushUnlessHeld(f) : OSErr(noErr);
 }
 
+void KWUpdateResFileInPlace(int16_t refNum) {
+    ResFile* f = FileOf(refNum);
+    if (!f) {
+        gResErr = resFNotFound;
+        return;
+    }
+    gResErr = f->dirty && !f->held ? Flush(f, false, !f->dataPath.empty()) : OSErr(noErr);
+}
+
 int16_t KWOpenHeldResFile(const FSSpec* spec) {
     std::string path;
     if (OSErr err = KWPathFromFSSpec(spec, &path)) {
@@ -516,7 +559,7 @@ int16_t KWOpenHeldResFile(const FSSpec* spec) {
     return ref;
 }
 
-OSErr KWReleaseResFile(int16_t refNum) {
+OSErr KWReleaseResFile(int16_t refNum, bool inPlace) {
     for (size_t i = 0; i < gHeldClosed.size(); ++i)
         if (gHeldClosed[i]->refNum == refNum) {  // back in the chain only to be closed
             const int16_t current = gCurRefNum;
@@ -531,6 +574,7 @@ OSErr KWReleaseResFile(int16_t refNum) {
         return resFNotFound;
     }
     f->held = false;
+    f->closeInPlace = inPlace && !f->dataPath.empty();
     CloseResFile(refNum);
     return gResErr;
 }

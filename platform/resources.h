@@ -47,6 +47,12 @@ void KWRemoveResFileLeftovers(int16_t refNum);
 void KWForgetResourceSnapshots();
 void SetResLoad(Boolean load);
 void UpdateResFile(int16_t refNum);
+// UpdateResFile for figures the program works out again from the bars (a security's 52-week
+// texts): where the changes leave a data file's sidecar the same size (resources given as many
+// bytes as they had), only the span of changed bytes is written, in place through the folder's
+// write journal, so that a kill leaves it all old or all new, and nothing waits for the disk.
+// Any other change is the whole safe rewrite. A held file waits for its release as ever.
+void KWUpdateResFileInPlace(int16_t refNum);
 // Gathers the rewrites of one file's resource part into one. Opens it held, out of the chain
 // as if closed again (the current file stays): until KWReleaseResFile, opening the same file
 // gives back the held map, and its WriteResource, UpdateResFile and CloseResFile keep the
@@ -56,7 +62,9 @@ void UpdateResFile(int16_t refNum);
 // opener's writes stay immediate). Only for work that changes the part through these calls:
 // a whole part written by other means while held would be written over at the release.
 int16_t KWOpenHeldResFile(const FSSpec* spec);
-[[nodiscard]] OSErr KWReleaseResFile(int16_t refNum);
+// inPlace: the changes are figures worked out from the bars, written as KWUpdateResFileInPlace
+// writes them.
+[[nodiscard]] OSErr KWReleaseResFile(int16_t refNum, bool inPlace = false);
 
 // Finding resources.
 Handle GetResource(ResType type, int16_t id);

@@ -30,8 +30,8 @@ bool ReadFd(int fd, uint64_t at, void* buf, size_t n) {
 }
 }  // namespace
 
-// The bytes read at open and those on disk agree: the container is only ever replaced (by
-// rename), never changed in place.
+// The bytes read at open and those on disk agree: the container is replaced (by rename), or
+// changed in place only by its own file's write, which opens it again.
 bool ReadAt(const ResFile* f, uint64_t offset, void* buf, size_t n) {
     if (n == 0) return true;
     uint64_t at = f->forkBase + offset;

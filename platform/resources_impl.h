@@ -103,6 +103,7 @@ struct ResFile {
     uint32_t finderType = 0;  // the file type in the sidecar's Finder info, 0 for none or a plain fork
     bool dirty = false;
     bool held = false;                      // its rewrites wait for KWReleaseResFile (see KWOpenHeldResFile)
+    bool closeInPlace = false;              // its close writes as KWUpdateResFileInPlace does
     uint64_t snapshot = 0;                  // the generation of the snapshot that holds `head` too, or 0
     kwres::Snapshot* snapshotAt = nullptr;  // that snapshot, while no snapshot was dropped since (gSnapshotDrops)
     uint64_t snapshotDrops = 0;
@@ -177,8 +178,8 @@ const MapKey* PendingKey(const ResFile* f, uint64_t key);
 int64_t EntrySize(ResourceEntry* e);
 // Rebuilds the fork from the entries and replaces the container; entries then point at the
 // new file, unless the file is closing (then nothing reads it again). On failure nothing on
-// disk has changed and the entries are as they were.
-[[nodiscard]] OSErr Flush(ResFile* f, bool closing = false);
+// disk has changed and the entries are as they were. inPlace: see KWUpdateResFileInPlace.
+[[nodiscard]] OSErr Flush(ResFile* f, bool closing = false, bool inPlace = false);
 // A held file's rewrite waits for its release; every other write goes to disk at once.
 [[nodiscard]] OSErr FlushUnlessHeld(ResFile* f);
 Handle NewResourceHandle();

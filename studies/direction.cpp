@@ -222,7 +222,7 @@ bool CutEmaStretches(double kMin, int last, double settle, EmaStretchCut& cut) {
 }
 
 __attribute__((target("avx2,fma"))) bool MacdStretches(const float* close, int last, double ka, double kb, double ks,
-                                                       float* macd, float* signal) {
+                                                       float* histogram, float* macd, float* signal) {
     EmaStretchCut cut;
     if (!CutEmaStretches(std::min({ka, kb, ks}), last, 7.0, cut)) return false;
     const int early = cut.early, warm = cut.warm, turns = cut.turns, apart = cut.apart;
@@ -292,12 +292,17 @@ __attribute__((target("avx2,fma"))) bool MacdStretches(const float* close, int l
             for (; u < mark; ++u) turn.template operator()<false>(u);
             if (u < count) turn.template operator()<true>(u++);
         }
-        for (int series = 0; series < 2; ++series) {
-            const Lanes4* rows = series == 0 ? lines : signals;
-            float* out = (series == 0 ? macd : signal) + block;
+        // The histogram goes out with the lines it is made of, while they are in the nearest
+        // cache, in the same places: the last write of each bar is the same turn's for all three.
+        for (int series = 0; series < 3; ++series) {
+            float* out = (series == 0 ? macd : series == 1 ? signal : histogram) + block;
+            auto row = [&](int v) __attribute__((target("avx2,fma"), always_inline)) {
+                if (series == 0) return __m128(lines[v]);
+                if (series == 1) return __m128(signals[v]);
+                return _mm_sub_ps(__m128(lines[v]), __m128(signals[v]));
+            };
             for (u = 0; u + 3 < count; u += 4) {
-                __m128 r0 = __m128(rows[u]), r1 = __m128(rows[u + 1]), r2 = __m128(rows[u + 2]),
-                       r3 = __m128(rows[u + 3]);
+                __m128 r0 = row(u), r1 = row(u + 1), r2 = row(u + 2), r3 = row(u + 3);
                 _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
                 _mm_storeu_ps(out + startOf(0) + u, r0);
                 _mm_storeu_ps(out + startOf(1) + u, r1);
@@ -308,9 +313,11 @@ __attribute__((target("avx2,fma"))) bool MacdStretches(const float* close, int l
                     for (int v = 0; v < 4 && block + u + v <= lastTurn; ++v) out[startOf(3) + u + v] = Lanes4(r3)[v];
                 }
             }
-            for (; u < count; ++u)
+            for (; u < count; ++u) {
+                const Lanes4 values = Lanes4(row(u));
                 for (int g = 0; g < kStretches; ++g)
-                    if (g < kStretches - 1 || block + u <= lastTurn) out[startOf(g) + u] = rows[u][g];
+                    if (g < kStretches - 1 || block + u <= lastTurn) out[startOf(g) + u] = values[g];
+            }
         }
     }
     // The checks, in order, each against the stretch before as it now stands.
@@ -326,26 +333,26 @@ __attribute__((target("avx2,fma"))) bool MacdStretches(const float* close, int l
         Doubles4 value = {rightFast, rightSlow, signal[from - 1 - kMacdLag], rightFast};
         const Lanes4 atTo = MacdTurns(close, from, to, last, value, k, keep, macd, signal);
         rightFast = atTo[0], rightSlow = atTo[1], rightSignal = signal[to];
+        for (int j = from - kMacdLag; j <= to; ++j) histogram[j] = macd[j] - signal[j];  // the turns' bars
     }
     return true;
 }
 
 __attribute__((target("avx2,fma"))) void MacdLanes(const float* close, int last, double ka, double kb, double ks,
                                                    float* histogram, float* macd, float* signal) {
-    if (!MacdStretches(close, last, ka, kb, ks, macd, signal)) {
-        const Doubles4 k = {ka, kb, ks, ka}, keep = {1.0 - ka, 1.0 - kb, 1.0 - ks, 1.0 - ka};
-        // Bar 1 seeds each average with its own first value; the signal's lane idles on
-        // zeros until its first bar, which it seeds with the first line.
-        const float first = close[1];
-        Doubles4 value = {first, first, 0.0, first}, unused{};
-        for (int i = 1; i <= kMacdLag; ++i) {
-            const float c = close[std::min(i, last)];
-            const Lanes4 exact = LaneStep<true>(value, unused, Lanes4{c, c, 0.0f, c}, k, keep);
-            if (i <= last) macd[i] = exact[0] - exact[1];
-        }
-        value[2] = macd[1];
-        MacdTurns(close, kMacdLag + 1, last, last, value, k, keep, macd, signal);
+    if (MacdStretches(close, last, ka, kb, ks, histogram, macd, signal)) return;
+    const Doubles4 k = {ka, kb, ks, ka}, keep = {1.0 - ka, 1.0 - kb, 1.0 - ks, 1.0 - ka};
+    // Bar 1 seeds each average with its own first value; the signal's lane idles on
+    // zeros until its first bar, which it seeds with the first line.
+    const float first = close[1];
+    Doubles4 value = {first, first, 0.0, first}, unused{};
+    for (int i = 1; i <= kMacdLag; ++i) {
+        const float c = close[std::min(i, last)];
+        const Lanes4 exact = LaneStep<true>(value, unused, Lanes4{c, c, 0.0f, c}, k, keep);
+        if (i <= last) macd[i] = exact[0] - exact[1];
     }
+    value[2] = macd[1];
+    MacdTurns(close, kMacdLag + 1, last, last, value, k, keep, macd, signal);
     // The histogram from the stored lines, eight bars at a time.
     int j = 1;
     for (; j + 7 <= last; j += 8)
@@ -807,10 +814,14 @@ void MacdAverages(const float* close, int last, double ka, double kb, double ks,
 
 void ComputeMACD(const float* close, int last, int a, int b, int s, float* histogram, float* macd, float* signal) {
     last = StudyLastBar(last);
-    if (last < 1) return;
-    MacdAverages(close, last, EmaFactor(a), EmaFactor(b), EmaFactor(s), histogram, macd, signal,
-                 KWProcessorHasAvx2() && KWProcessorHasFma());
-    macd[0] = signal[0] = 1.0f;  // the engine's markers
+    if (last >= 1)
+        MacdAverages(close, last, EmaFactor(a), EmaFactor(b), EmaFactor(s), histogram, macd, signal,
+                     KWProcessorHasAvx2() && KWProcessorHasFma());
+    // Every entry is written, so the pane procedure does not clear the series first: a clear of
+    // all three costs as much as a tenth of the computation.
+    for (float* series : {histogram, macd, signal}) std::fill(series + last + 1, series + kSeriesEntries, 0.0f);
+    histogram[0] = 0.0f;
+    macd[0] = signal[0] = last >= 1 ? 1.0f : 0.0f;  // the engine's markers
 }
 
 void TrixAverages(const float* close, int last, double k, double ks, bool signalOn, float* trix, float* signal,

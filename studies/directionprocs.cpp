@@ -76,7 +76,7 @@ void GetROC(KWWindowRec* c, StudyRec* s, float* close) {
 void GetMACD(KWWindowRec* c, StudyRec* s, float* close) {
     SetLabelRect(c, s);
     for (int i = 0; i < 3; ++i)
-        if (!ClearStudySeries(s, i)) return;
+        if (!StudySeries(s, i)) return;  // every entry is written below
     ComputeMACD(close, s->lastIndex, int(s->params[1]), int(s->params[2]), int(s->params[0]), s->series[0],
                 s->series[1], s->series[2]);
     s->computedFrom = 50;

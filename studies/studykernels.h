@@ -271,6 +271,8 @@ void ComputeDMI(const float* high, const float* low, const float* close, int las
 void ComputeDMIBars(const float* high, const float* low, const float* close, int last, int n, float* adx, float* plusDI,
                     float* minusDI, float* adxr, bool stretches);
 int ComputeROC(const float* close, int first, int last, int p, float* roc);
+// Every entry of the three series (kSeriesEntries each) is written: bars 1 .. last, the markers
+// at 0 and zeros after the last bar.
 void ComputeMACD(const float* close, int last, int a, int b, int s, float* histogram, float* macd, float* signal);
 void ComputeTRIX(const float* close, int last, int n, int m, bool signalOn, float* trix, float* signal);
 // Their averages over bars 1 .. last (already clamped) with the factors k of EmaStep, without

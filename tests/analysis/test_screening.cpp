@@ -3,6 +3,8 @@
 // the rank code each field hands on.
 #include "tests/analysis/analysis_fixture.h"
 
+#include <cstdlib>
+
 #include "analysis/screening.h"
 
 #include "platform/alerts.h"
@@ -111,6 +113,66 @@ TEST_F(ScreeningTest, AllPassingLeavesListTitleAndOrder) {
     BuildListFromScreen(17, kScreenAbove, P("10.5"), P(""));  // a quote field needs no analysis
     EXPECT_TRUE(said.empty());
     KWSetMessageBoxHook(nullptr);
+}
+
+// A screen of a longer list with ties puts each survivor where the list cut down to the
+// survivors and then sorted would put it (the oracle: a plain selection sort by swaps, equal
+// values as found), its chart chain and quote slot with it, whatever chains and cycles the
+// moves make; a field without a rank code keeps the survivors in their order.
+TEST_F(ScreeningTest, SurvivorsEndWhereTheCutListSortedPutsThem) {
+    struct Case {
+        int16_t field, op;
+        const char* a;
+        const char* b;
+        bool sorted;
+    };
+    const Case cases[] = {{2, kScreenOutside, "55", "25", true},
+                          {2, kScreenAbove, "15", "", true},
+                          {2, kScreenBelow, "75", "", true},
+                          {15, kScreenAbove, "15", "", false}};
+    constexpr int kCount = 60;
+    auto value = [](int i) { return float((i * 37 + i / 7) % 11 * 10); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "field " << c.field << " op " << c.op);
+        FillEntries(kCount);
+        Analysed(kCount);
+        List()->rankColumn = 0;  // none: a field without a code of its own sorts nothing
+        std::vector<ChartWindowNode*> chain(kCount + 1, nullptr);
+        for (int i = 1; i <= kCount; ++i) {
+            E(i).stockAlerts[2] = E(i).stockAlerts[49] = value(i);
+            E(i).listIndex = int16_t(i);
+            E(i).slot = 100 + i;
+            g.slotToRow[100 + i] = int16_t(i);
+            if (i % 3 == 0) E(i).chartWindowChain = chain[size_t(i)] = new ChartWindowNode{nullptr, nullptr};
+        }
+        const double A = std::atof(c.a), B = std::atof(c.b);
+        std::vector<int> want;
+        for (int i = 1; i <= kCount; ++i) {
+            const double x = value(i);
+            const bool passes = c.op == kScreenOutside ? x > A || x < B : c.op == kScreenAbove ? x > A : x < A;
+            if (passes) want.push_back(i);
+        }
+        for (size_t p = 0; c.sorted && p < want.size(); ++p) {
+            size_t best = p;
+            for (size_t j = p + 1; j < want.size(); ++j)
+                if (value(want[j]) > value(want[best])) best = j;
+            std::swap(want[p], want[best]);
+        }
+        BuildListFromScreen(c.field, c.op, P(c.a), P(c.b));
+        std::vector<std::string> wantNames;
+        for (int i : want) wantNames.push_back("S" + std::to_string(i));
+        ASSERT_EQ(Order(), wantNames);
+        for (size_t r = 1; r <= want.size(); ++r) {
+            const int i = want[r - 1];
+            EXPECT_EQ(E(int(r)).chartWindowChain, chain[size_t(i)]) << "S" << i << "'s charts go with it";
+            EXPECT_EQ(g.slotToRow[100 + i], int16_t(r));
+        }
+        for (int r = int(want.size()) + 1; r <= kCount; ++r) {
+            EXPECT_EQ(E(r).name[0], 0) << "row " << r << " is cleared";
+            EXPECT_EQ(E(r).chartWindowChain, nullptr);
+        }
+        for (int r = 1; r <= List()->entryCount; ++r) DisposeChartChain(&E(r));
+    }
 }
 
 TEST_F(ScreeningTest, KeptSlotsFollowTheirRowsAndDroppedOnesLeave) {

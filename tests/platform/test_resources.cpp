@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <random>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -637,6 +638,17 @@ void SaveAll(const FSSpec& spec) {
 }
 }  // namespace
 
+namespace {
+// A sidecar's bytes without its dates entry (stamped to the second of each write).
+std::vector<uint8_t> Undated(const std::string& sidecar) {
+    const std::vector<uint8_t> bytes = ReadBytes(sidecar);
+    AppleDouble ad;
+    EXPECT_EQ(ADParse(bytes.data(), bytes.size(), &ad), noErr) << sidecar;
+    ADRemove(&ad, kADFileDates);
+    return ADSerialise(ad);
+}
+}  // namespace
+
 // Settings stored again as they were leave the sidecar alone (no rewrite, no flush); any other
 // bytes are written.
 TEST(ResourceFork, StoringWhatIsStoredLeavesTheSidecarUnwritten) {
@@ -698,14 +710,7 @@ TEST(ResourceFork, AHeldFileIsRewrittenOnceAtItsReleaseWithTheSameBytes) {
     EXPECT_EQ(gRenames, 1);
     EXPECT_EQ(CurResFile(), app);
     // The same bytes but the modification date, stamped to the second of each save.
-    auto undated = [&](const char* sidecar) {
-        const std::vector<uint8_t> bytes = ReadBytes(home.Path(sidecar));
-        AppleDouble ad;
-        EXPECT_EQ(ADParse(bytes.data(), bytes.size(), &ad), noErr) << sidecar;
-        ADRemove(&ad, kADFileDates);
-        return ADSerialise(ad);
-    };
-    EXPECT_EQ(undated("._Held"), undated("._Apart"));
+    EXPECT_EQ(Undated(home.Path("._Held")), Undated(home.Path("._Apart")));
     UseResFile(ref);
     EXPECT_EQ(ResError(), resFNotFound) << "the release closes the file";
     KWSetSafeWriteHook(nullptr);
@@ -811,4 +816,148 @@ TEST(ResourceFork, AFolderOrALinkLoopIsNoFileNotAMissingOne) {
     KWFSSpecFromPath(home.Path("Gone"), &gone);
     EXPECT_EQ(FSpOpenResFile(&gone, fsRdPerm), -1);
     EXPECT_EQ(ResError(), fnfErr);
+}
+
+namespace {
+// STR 128 of spec given `text` and written as figures worked out again.
+void StoreFigure(const FSSpec& spec, const std::vector<uint8_t>& text) {
+    const int16_t ref = FSpOpenResFile(&spec, fsCurPerm);
+    ASSERT_GT(ref, 0);
+    Handle h = Get1Resource(FOUR_CC("STR "), 128);
+    ASSERT_NE(h, nullptr);
+    if (h->data != text) {
+        h->data = text;
+        ChangedResource(h);
+    }
+    ReleaseResource(h);
+    KWUpdateResFileInPlace(ref);
+    EXPECT_EQ(ResError(), noErr);
+    CloseResFile(ref);
+}
+ino_t InodeOf(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+}  // namespace
+
+// Figures given as many bytes as they had go into the sidecar where they lie (no rename: the
+// same file), and read back as a whole rewrite would have left them; of another length they
+// are a whole rewrite; the same bytes again write nothing.
+TEST(ResourceFork, FiguresOfAsManyBytesAreWrittenInPlace) {
+    ScratchHome home;
+    const std::vector<FixtureRes> resources = {{"GNRL", 1, nullptr, 0, std::vector<uint8_t>(200, 7)},
+                                               {"STR ", 128, nullptr, 0, Bytes("\x05Hello")}};
+    FSSpec spec = MakeFile(home, "Figures", BuildFork(resources));
+    FSSpec apart = MakeFile(home, "Apart", BuildFork(resources));
+    const std::string sidecar = home.Path("._Figures");
+    struct Case {
+        const char* text;
+        int renames;  // whole rewrites
+    };
+    const Case cases[] = {{"\x06"
+                           "Hello!",
+                           1},
+                          {"\x06"
+                           "Howdy!",
+                           0},
+                          {"\x06"
+                           "Howdy!",
+                           0},
+                          {"\x02"
+                           "Hi",
+                           1},
+                          {"\x02"
+                           "Ho",
+                           0}};
+    KWSetSafeWriteHook(CountRenames);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text + 1);
+        gRenames = 0;
+        const ino_t inode = InodeOf(sidecar);
+        const std::vector<uint8_t> before = ReadBytes(sidecar);
+        StoreFigure(spec, Bytes(c.text));
+        EXPECT_EQ(gRenames, c.renames);
+        if (c.renames == 0) EXPECT_EQ(InodeOf(sidecar), inode) << "written in place";
+        if (c.renames == 0) EXPECT_EQ(ReadBytes(sidecar).size(), before.size());
+        SaveBlock(apart, "STR ", 128, Bytes(c.text));  // as a whole rewrite leaves it
+        auto part = [&](const char* name) {
+            FSSpec s;
+            KWFSSpecFromPath(home.Path(name), &s);
+            std::vector<uint8_t> part;
+            EXPECT_EQ(KWReadResourcePart(&s, &part), noErr);
+            return part;
+        };
+        EXPECT_EQ(part("Figures"), part("Apart"));
+    }
+    KWSetSafeWriteHook(nullptr);
+}
+
+// A kill at any moment of figures written in place leaves the old or the new text whole, and
+// the block before it as it was.
+TEST(ResourceFork, KilledInPlaceFiguresLeaveTheOldOrTheNewText) {
+    ScratchHome home;
+    const int kBlock = 48 * 1024;
+    FSSpec spec = MakeFile(home, "Crash",
+                           BuildFork({{"GNRL", 1, nullptr, 0, std::vector<uint8_t>(kBlock, 5)},
+                                      {"STR ", 128, nullptr, 0,
+                                       Bytes("\x08"
+                                             "AAAAAAAA")}}));
+    StoreFigure(spec, Bytes("\x08"
+                            "BBBBBBBB"));  // laid out as the program lays it out
+    std::mt19937 rng(777);
+    int killed = 0;
+    for (int round = 0; round < 12; ++round) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int i = 0; i < 400; ++i)
+                StoreFigure(spec, Bytes(i % 2 ? "\x08"
+                                                "AAAAAAAA"
+                                              : "\x08"
+                                                "BBBBBBBB"));
+            _exit(0);
+        }
+        usleep(useconds_t(std::uniform_int_distribution<int>(1000, 40000)(rng)));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        killed += WIFSIGNALED(status);
+        const int16_t ref = FSpOpenResFile(&spec, fsRdPerm);
+        ASSERT_GT(ref, 0) << "round " << round << " error " << ResError();
+        Handle text = Get1Resource(FOUR_CC("STR "), 128);
+        ASSERT_NE(text, nullptr);
+        const std::vector<uint8_t> t = text->data;
+        EXPECT_TRUE(t == Bytes("\x08"
+                               "AAAAAAAA") ||
+                    t == Bytes("\x08"
+                               "BBBBBBBB"))
+            << "round " << round;
+        Handle block = Get1Resource(FOUR_CC("GNRL"), 1);
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(block->data, std::vector<uint8_t>(kBlock, 5));
+        CloseResFile(ref);
+    }
+    EXPECT_GT(killed, 0);
+}
+
+// A report's output file is made as FSpCreate and FSpCreateResFile make one, in one sidecar
+// write; a name taken is dupFNErr and leaves that file alone.
+TEST(ResourceFork, AnOutputFileIsCreatedAsACreateAndAnEmptyPartMakeOne) {
+    ScratchHome home;
+    FSSpec made, output;
+    KWFSSpecFromPath(home.Path("Made"), &made);
+    KWFSSpecFromPath(home.Path("Output"), &output);
+    ASSERT_EQ(FSpCreate(&made, FOUR_CC("KWAV"), FOUR_CC("TEXT"), 0), noErr);
+    FSpCreateResFile(&made, FOUR_CC("KWAV"), FOUR_CC("TEXT"), 0);
+    ASSERT_EQ(ResError(), noErr);
+    gRenames = 0;
+    KWSetSafeWriteHook(CountRenames);
+    ASSERT_EQ(KWCreateOutputFile(&output, FOUR_CC("KWAV"), FOUR_CC("TEXT")), noErr);
+    KWSetSafeWriteHook(nullptr);
+    EXPECT_EQ(gRenames, 1) << "one sidecar write";
+    EXPECT_EQ(Undated(home.Path("._Output")), Undated(home.Path("._Made")));
+    EXPECT_EQ(ReadBytes(home.Path("Output")), ReadBytes(home.Path("Made"))) << "an empty data part";
+    const std::vector<uint8_t> before = ReadBytes(home.Path("._Output"));
+    EXPECT_EQ(KWCreateOutputFile(&output, FOUR_CC("KWAV"), FOUR_CC("TEXT")), dupFNErr);
+    EXPECT_EQ(ReadBytes(home.Path("._Output")), before);
 }

@@ -448,12 +448,12 @@ void CountSafeRenames(int step) { gSafeRenames += step == 3; }
 }  // namespace
 
 // Every security's saves (52-week texts, stop-and-reverse, pivot plan, analysis blocks) reach
-// its file in one safe rewrite: two lists in one folder differ by one rewrite per security.
+// its file in one safe rewrite: two lists of securities never analysed differ by one rewrite
+// per security. A second run over the same bars changes most of those figures by as many
+// bytes, which go in place: fewer securities' files are rewritten whole.
 TEST_F(ReportRun, EachSecurityOfACompleteReportIsRewrittenOnce) {
+    FSSpec three = Demo("Other", "Three", 3);
     FSSpec eight = Demo("Demo", "Eight", 8);
-    auto v = listtest::ListHeader(3);
-    for (int i = 0; i < 3; ++i) listtest::AddListRecord(v, names[size_t(i)]);
-    FSSpec three = listtest::WriteListFile(home, "Demo/Three", v);
     auto run = [&](const FSSpec& list, int* analysed) {
         EXPECT_EQ(OpenList(list, g.mainWindow), noErr);
         ListBlock* block = Main()->listBlock;
@@ -474,6 +474,8 @@ TEST_F(ReportRun, EachSecurityOfACompleteReportIsRewrittenOnce) {
     const int manyRenames = run(eight, &many);
     ASSERT_GT(many, few);
     EXPECT_EQ(manyRenames - fewRenames, many - few);
+    const int reportRenames = manyRenames - many;  // the report's own files
+    EXPECT_LT(run(eight, &many) - reportRenames, many) << "every security rewritten whole again";
     // The held saves all landed: a fresh open reads them back.
     int first = 1;
     while (first < Main()->listBlock->entryCount && Main()->listBlock->entries[first].kind == kKindGeneralMarket)

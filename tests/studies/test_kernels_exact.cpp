@@ -787,7 +787,8 @@ TEST(ExactKernels, SimpleStochasticsBothLines) {
 }
 
 // MACD and TRIX (with its signal line and without) as three single-precision averages each,
-// every one seeded with its own first value; the signal clears whatever lies past the last bar.
+// every one seeded with its own first value; the signal clears whatever lies past the last bar,
+// and the MACD's three series are written whole (the pane procedure clears nothing first).
 TEST(ExactKernels, MACDAndTRIX) {
     auto step = [](float x, float previous, int n) {
         const double k = 2.0 / (double(n) + 1.0);
@@ -797,7 +798,7 @@ TEST(ExactKernels, MACDAndTRIX) {
         Bars b = Walk(c.bars, c.seed, false);
         const float* close = b.close.data();
         std::vector<float> got[3] = {Series(-1.0f), Series(-1.0f), Series(-1.0f)};
-        std::vector<float> want[3] = {got[0], got[1], got[2]};
+        std::vector<float> want[3] = {Series(0.0f), Series(0.0f), Series(0.0f)};
         ComputeMACD(close, c.bars, 12, 26, 9, got[0].data(), got[1].data(), got[2].data());
         float fast = close[1], slow = close[1], sig = 0.0f;
         for (int i = 1; i <= c.bars; ++i) {
@@ -809,6 +810,9 @@ TEST(ExactKernels, MACDAndTRIX) {
         }
         want[1][0] = want[2][0] = 1.0f;
         for (int k = 0; k < 3; ++k) ExpectSame(want[k], got[k], "macd");
+        // No bars: the series an earlier chart left are zeros, markers too.
+        ComputeMACD(close, 0, 12, 26, 9, got[0].data(), got[1].data(), got[2].data());
+        for (int k = 0; k < 3; ++k) ExpectSame(Series(0.0f), got[k], "macd of no bars");
 
         for (bool signalOn : {false, true}) {
             std::vector<float> trix = Series(-1.0f), signal = Series(-1.0f), wantTrix = trix, wantSignal = signal;
