@@ -71,3 +71,37 @@ TEST_F(WindowTest, ChartsOnTwoScreensTileEachFromItsOrigin) {
     EXPECT_EQ(fb.top, 0);
     EXPECT_EQ(fb.bottom - fb.top, 768);
 }
+
+// A window's content corner in global coordinates, as the window's own port maps its origin,
+// with the caller's port kept; and the screen a window lies on, the main screen without colour.
+TEST_F(WindowTest, AWindowsGlobalCornerAndTheScreenItLiesOn) {
+    Rect screens[2] = {{0, 0, 768, 1024}, {0, 1024, 768, 2048}};
+    KWSetTestScreens(screens, 2);
+    Rect left{100, 100, 400, 500}, right{120, 1200, 400, 1600};
+    WindowRef a = OpenChart(DataFile("L", &left));
+    WindowRef b = OpenChart(DataFile("R", &right));
+    for (WindowRef w : {a, b}) {
+        SetPortWindowPort(w);
+        Point want{0, 0};
+        LocalToGlobal(&want);
+        SetPortWindowPort(w == a ? b : a);
+        Point got{-1, -1};
+        EXPECT_EQ(GetGlobalTopLeft(&got, w), &got);
+        EXPECT_EQ(got.v, want.v);
+        EXPECT_EQ(got.h, want.h);
+        GrafPtr port = nullptr;
+        GetPort(&port);
+        EXPECT_EQ(port, GetWindowPort(w == a ? b : a));
+    }
+    Point corner;
+    GetGlobalTopLeft(&corner, b);
+    EXPECT_GE(corner.h, 1024);
+    Rect r;
+    EXPECT_EQ(GetWindowDeviceRect(&r, b), &r);
+    EXPECT_EQ((std::vector<int>{r.top, r.left, r.bottom, r.right}), (std::vector<int>{0, 1024, 768, 2048}));
+    GetWindowDeviceRect(&r, a);
+    EXPECT_EQ((std::vector<int>{r.top, r.left, r.bottom, r.right}), (std::vector<int>{0, 0, 768, 1024}));
+    g.hasColorQD = 0;
+    GetWindowDeviceRect(&r, b);
+    EXPECT_EQ((std::vector<int>{r.top, r.left, r.bottom, r.right}), (std::vector<int>{0, 0, 768, 1024}));
+}
