@@ -54,7 +54,7 @@ void UpdateQuoteLine(SecurityRec* entry, KWWindowRec* c, WindowRef window) {
     if (!entry) return;
     int16_t lines[12];
     int16_t count = QuoteLinesOf(entry->kind, lines);
-    int16_t rowHeight = g.listMetrics[3] > 0 ? g.listMetrics[3] : 12;
+    int16_t rowHeight = g.listMetrics[kListRowHeight] > 0 ? g.listMetrics[kListRowHeight] : 12;
     KWPortKeeper keep;
     if (window) SetPortWindowPort(window);
     if (c->quoteLineWidth <= 0) {

@@ -48,7 +48,7 @@ bool Begin(KWWindowRec* main, int16_t row, int16_t rightLess, RowDrawing* d) {
     GetForeColor(&d->savedFore);
     GetPortBounds(GetWindowPort(d->window), &d->port);
     d->bottom = QuoteRowBottom(row, block->topRow);
-    d->top = int16_t(d->bottom - g.listMetrics[3]);
+    d->top = int16_t(d->bottom - g.listMetrics[kListRowHeight]);
     d->savedClip = NewRgn();
     GetClip(d->savedClip);
     Rect band{d->top, 16, d->bottom, int16_t(d->port.right - rightLess)};
@@ -61,7 +61,7 @@ bool Begin(KWWindowRec* main, int16_t row, int16_t rightLess, RowDrawing* d) {
 
 Rect CellRect(const KWWindowRec* main, int16_t column, int16_t bottom) {
     const Rect& c = main->columnRects[std::clamp<int>(column, 0, kRecordRects - 1)];
-    return Rect{int16_t(bottom - g.listMetrics[4]), c.left, bottom, c.right};
+    return Rect{int16_t(bottom - g.listMetrics[kListBaseline]), c.left, bottom, c.right};
 }
 
 // A cell's rect erased and its text drawn in it, bold or plain.
@@ -401,7 +401,7 @@ int MarkerStepsOf(const ListBlock* block, int16_t row, const RGBColor& fore, con
     int n = 0;
     if (block->lastQuotedRow > 0 && block->lastQuotedRow != row) {
         Rect old = MarkerRect(block->lastQuotedRow, block->topRow);
-        if (old.top >= g.listMetrics[2]) out[n++] = MarkerStep{false, old, nullptr, back};
+        if (old.top >= g.listMetrics[kListBodyTop]) out[n++] = MarkerStep{false, old, nullptr, back};
     }
     out[n++] = MarkerStep{true, MarkerRect(row, block->topRow), g.icons[3], fore};
     return n;
@@ -498,7 +498,7 @@ void InputOf(KWWindowRec* main, int16_t row, int16_t icon, RowInput* in) {
     const SecurityRec& e = block->entries[row];
     const int16_t last = int16_t(std::clamp<int>(g.listColumnCount, 1, kRecordRects - 1));
     const int16_t bottom = QuoteRowBottom(row, block->topRow);
-    const int16_t top = int16_t(bottom - g.listMetrics[3]);
+    const int16_t top = int16_t(bottom - g.listMetrics[kListRowHeight]);
     Rect port;
     GetPortBounds(GetWindowPort(g.mainWindow), &port);
     const Rect inverted = KWSelectionBand(main, bottom, port.right);
@@ -867,8 +867,8 @@ bool HoldRow(KWWindowRec* main, int16_t row, int16_t icon, bool movesMarker, boo
     Rect bounds;
     GetPortBounds(port, &bounds);
     const int16_t bottom = QuoteRowBottom(row, block->topRow);
-    const int at =
-        SlotFor(h, port, row, BandOf(int16_t(bottom - g.listMetrics[3]), bottom, bounds.right), clip, 2, quote);
+    const int at = SlotFor(h, port, row, BandOf(int16_t(bottom - g.listMetrics[kListRowHeight]), bottom, bounds.right),
+                           clip, 2, quote);
     RowInput* in = quote ? &h.Quote(at) : &h.Row(at);
     InputOf(main, row, icon, in);
     h.inputOf[quote][row] = h.pick[quote][at];
@@ -893,7 +893,7 @@ bool HoldRow(KWWindowRec* main, int16_t row, int16_t icon, bool movesMarker, boo
 }  // namespace
 
 int16_t QuoteRowBottom(int16_t row, int16_t topRow) {
-    return int16_t(g.listMetrics[3] * (row - topRow) + g.listMetrics[0] + 3);
+    return int16_t(g.listMetrics[kListRowHeight] * (row - topRow) + g.listMetrics[kListHeaderHeight] + 3);
 }
 
 void DoIt(Rect r, ConstStr255Param text, int16_t just) {

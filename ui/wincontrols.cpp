@@ -363,9 +363,10 @@ void AdjustScrollBar(WindowRef window, ControlHandle control) {
         MoveControl(control, int16_t(p.right - 15), -1);
         SizeControl(control, 16, int16_t(p.bottom - 13));
         if (rec->windowKind == kindMainList && rec->listBlock) {
-            int16_t rowHeight = g.listMetrics[3] > 0 ? g.listMetrics[3] : 1;
+            int16_t rowHeight = g.listMetrics[kListRowHeight] > 0 ? g.listMetrics[kListRowHeight] : 1;
             int16_t height = *MainContentHeight(rec);
-            maximum = (rec->listBlock->entryCount - 1) - (height - g.listMetrics[1] - g.listMetrics[0]) / rowHeight;
+            maximum = (rec->listBlock->entryCount - 1) -
+                      (height - g.listMetrics[kListLabelRule] - g.listMetrics[kListHeaderHeight]) / rowHeight;
             SetControlMaximum(control, int16_t(std::clamp<int32_t>(maximum, 0, INT16_MAX)));
             SetControlValue(control, rec->listBlock->topRow);
         } else if (rec->windowKind == kindReportViewer) {

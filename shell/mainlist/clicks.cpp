@@ -78,7 +78,7 @@ bool HeaderClick(KWWindowRec* main, Point local) {
         }
         return noErr;
     }
-    const int16_t pitch = std::max<int16_t>(g.listMetrics[3], 1);
+    const int16_t pitch = std::max<int16_t>(g.listMetrics[kListRowHeight], 1);
     const int row = (local.v - kHeaderBottom) / pitch + block->topRow;
     // Below the last row nothing is selected and nothing is opened.
     if (row < 1 || row > block->entryCount) {

@@ -23,7 +23,7 @@ constexpr int16_t kCharPixels = 6, kPageChars = 10;
 
 KWDragTracker gTracker;
 
-int16_t Pitch() { return std::max<int16_t>(g.listMetrics[3], 1); }
+int16_t Pitch() { return std::max<int16_t>(g.listMetrics[kListRowHeight], 1); }
 
 void Background0() {
     if (!g.palette) return;
@@ -33,7 +33,7 @@ void Background0() {
 
 // The row shown last in the body, for the one-row scroll that uncovers it.
 int16_t LastVisibleRow(const ListBlock* block, const Rect& body) {
-    int16_t y = int16_t(g.listMetrics[0] + 1), row = block->topRow;
+    int16_t y = int16_t(g.listMetrics[kListHeaderHeight] + 1), row = block->topRow;
     while (y < body.bottom - Pitch()) {
         y = int16_t(y + Pitch());
         ++row;
@@ -184,7 +184,7 @@ void DragMainScrollAction() {
 void AutoAdjustMainScroll(KWWindowRec* main) {
     if (!main || !main->listBlock) return;
     ListBlock* block = main->listBlock;
-    const int16_t rows = int16_t((main->contentHeight - g.listMetrics[1]) / Pitch());
+    const int16_t rows = int16_t((main->contentHeight - g.listMetrics[kListLabelRule]) / Pitch());
     // An empty list keeps no current row, so that Return does not open a missing entry.
     if (block->entryCount < 1) block->currentRow = 0;
     else if (block->currentRow < 1) block->currentRow = 1;
@@ -273,7 +273,7 @@ int16_t MyDragLabels(KWWindowRec* main, Point click) {
         KWDragRequest r;
         r.limit = port;
         r.limit.left = rects[3].right;
-        r.limit.bottom = int16_t(r.limit.bottom - (g.listMetrics[1] + 11));
+        r.limit.bottom = int16_t(r.limit.bottom - (g.listMetrics[kListLabelRule] + 11));
         r.outline = Rect{int16_t(r.limit.top - 7), rects[i].left, int16_t(r.limit.bottom + 7), rects[i].right};
         r.click = click;
         r.axis = 1;
