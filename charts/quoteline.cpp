@@ -135,7 +135,7 @@ void SetBugString(float change, int16_t item, ConstStr255Param text) {
     if (BugItem(item, &box)) {
         KWPmForeColor(change < 0 ? 35 : 1);
         TETextBox(text + 1, text[0], &box, teFlushRight);
-        KWPmForeColor(g.listColors[2]);
+        KWPmForeColor(g.listColors[kListRisingText]);
     }
 }
 

@@ -54,8 +54,8 @@ bool Begin(KWWindowRec* main, int16_t row, int16_t rightLess, RowDrawing* d) {
     Rect band{d->top, 16, d->bottom, int16_t(d->port.right - rightLess)};
     ClipRect(&band);
     const SecurityRec& e = block->entries[row];
-    Fore(RowRises(e) ? g.listColors[2] : g.listColors[3]);
-    if (row % 2 == 0) Back(g.listColors[1]);
+    Fore(RowRises(e) ? g.listColors[kListRisingText] : g.listColors[kListFallingText]);
+    if (row % 2 == 0) Back(g.listColors[kListEvenRowBack]);
     return true;
 }
 
@@ -446,7 +446,7 @@ void End(KWWindowRec* main, int16_t row, RowDrawing* d) {
     GetBackColor(&back);
     MoveMarker(d->window, main->listBlock, row, fore, back);
     RGBForeColor(&d->savedFore);
-    Back(g.listColors[0]);
+    Back(g.listColors[kListOddRowBack]);
     d->savedPort.Restore();
 }
 
@@ -464,11 +464,11 @@ RowColours ColoursOf(const SecurityRec& e, int16_t row) {
         c.markerBack = c.back = c.rowBack;
         return c;
     }
-    GetEntryColor(g.palette, RowRises(e) ? g.listColors[2] : g.listColors[3], &c.row);
-    if (row % 2 == 0) GetEntryColor(g.palette, g.listColors[1], &c.rowBack);
+    GetEntryColor(g.palette, RowRises(e) ? g.listColors[kListRisingText] : g.listColors[kListFallingText], &c.row);
+    if (row % 2 == 0) GetEntryColor(g.palette, g.listColors[kListEvenRowBack], &c.rowBack);
     GetEntryColor(g.palette, 0, &c.markerBack);
     GetEntryColor(g.palette, 1, &c.marker);
-    GetEntryColor(g.palette, g.listColors[0], &c.back);
+    GetEntryColor(g.palette, g.listColors[kListOddRowBack], &c.back);
     return c;
 }
 

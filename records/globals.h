@@ -28,6 +28,14 @@ enum ListMetric : int {
     kListBaseline,  // text baseline within a row
     kListMetricCount,
 };
+// Slots of g.listColors: palette entries of the main list (10 stored, 4 used).
+enum ListColor : int {
+    kListOddRowBack,   // odd rows and the list window
+    kListEvenRowBack,  // even rows
+    kListRisingText,   // rows with a net change of zero or more
+    kListFallingText,  // rows with a negative net change
+    kListColorCount = 10,
+};
 constexpr int kFileTypeListMax = 16;  // types the open-file dialog can be offered at once
 
 // The modifier mode (g.modifierMode): the modifier keys held, as the main loop reads them.
@@ -157,7 +165,7 @@ struct GlobalRec {
     int16_t listMetrics[kListMetricCount];  // by ListMetric
     int16_t listFontItem;
     int16_t listSizeItem;
-    int16_t listColors[10];                // 'GNRL' 1998
+    int16_t listColors[kListColorCount];   // 'GNRL' 1998, by ListColor
     int16_t elemColor[kElementCount];      // 'GNRL' 2021
     int16_t elemPattern[kElementCount];    // 'GNRL' 2020
     int16_t elemPenHeight[kElementCount];  // 'GNRL' 2019

@@ -79,8 +79,8 @@ void DrawRow(KWWindowRec* main, int16_t row, int16_t y, bool full, int16_t portR
     const Rect* rects = main->columnRects;
     const bool live = g.quoteMonitorOn;
     const int16_t n = ColumnCount();
-    Fore(RowRises(e) ? g.listColors[2] : g.listColors[3]);
-    Back(row % 2 == 0 ? g.listColors[1] : g.listColors[0]);
+    Fore(RowRises(e) ? g.listColors[kListRisingText] : g.listColors[kListFallingText]);
+    Back(row % 2 == 0 ? g.listColors[kListEvenRowBack] : g.listColors[kListOddRowBack]);
     const int16_t top = int16_t(y - g.listMetrics[kListBaseline]);
     for (int16_t k = 1; k <= n; ++k) {
         Rect box{top, rects[k].left, y, int16_t(rects[k].right + (full ? 1 : 0))};
@@ -115,7 +115,7 @@ void DrawRow(KWWindowRec* main, int16_t row, int16_t y, bool full, int16_t portR
         Rect band = KWSelectionBand(main, y, portRight);
         InvertRect(&band);
     }
-    Back(g.listColors[0]);
+    Back(g.listColors[kListOddRowBack]);
 }
 }  // namespace
 
@@ -269,7 +269,7 @@ void WriteMainHeader(KWWindowRec* main) {
         MoveTo(int16_t(rects[n].right + 1), 0);
         LineTo(int16_t(rects[n].right + 1), m[1]);
     }
-    Back(g.listColors[0]);
+    Back(g.listColors[kListOddRowBack]);
 }
 
 void RewriteMain(KWWindowRec* main, WindowRef window) {
@@ -306,7 +306,7 @@ void RewriteMain(KWWindowRec* main, WindowRef window) {
         }
     }
     RGBForeColor(&fore);
-    Back(g.listColors[0]);
+    Back(g.listColors[kListOddRowBack]);
 }
 
 void DrawOneMonitorLine(KWWindowRec* main, int16_t row) {
