@@ -11,6 +11,7 @@
 #include "platform/dialogs.h"
 #include "platform/quickdraw.h"
 #include "platform/windows.h"
+#include "records/elements.h"
 #include "records/globals.h"
 #include "records/securityrec.h"
 #include "records/windowrec.h"
@@ -67,8 +68,8 @@ void UpdateQuoteLine(SecurityRec* entry, KWWindowRec* c, WindowRef window) {
     clear.bottom = std::min<int16_t>(clear.bottom, int16_t(c->paneTop[0] - 1));
     TextFont(g.monacoFont);
     TextSize(9);
-    KWPmBackColor(g.elemColor[0]);
-    KWPmForeColor(g.elemColor[1]);
+    KWPmBackColor(g.elemColor[elemBackground]);
+    KWPmForeColor(g.elemColor[elemText]);
     EraseRect(&clear);
     FontInfo fi;
     GetFontInfo(&fi);

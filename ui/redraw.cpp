@@ -6,6 +6,7 @@
 #include "platform/cursors.h"
 #include "platform/windows.h"
 #include "ui/errors.h"
+#include "records/elements.h"
 #include "records/globals.h"
 #include "ui/windows.h"
 #include "ui/save.h"
@@ -24,8 +25,8 @@ void BackgroundEntry0() {
 void ChartColours() {
     if (!g.palette) return;
     KWSetCurrentPalette(g.palette);
-    PmBackColor(g.elemColor[0]);
-    PmForeColor(g.elemColor[1]);
+    PmBackColor(g.elemColor[elemBackground]);
+    PmForeColor(g.elemColor[elemText]);
 }
 
 bool SizeChanged(const KWWindowRec* rec, int16_t h, int16_t w) {

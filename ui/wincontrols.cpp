@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "database/listwindow.h"
+#include "records/elements.h"
 #include "records/securityrec.h"
 #include "foundation/resfile.h"
 #include "platform/sound.h"
@@ -34,8 +35,8 @@ void (*gBeep)(int16_t) = SysBeep;
 void ChartColours() {
     if (!g.palette) return;
     KWSetCurrentPalette(g.palette);
-    PmBackColor(g.elemColor[0]);
-    PmForeColor(g.elemColor[1]);
+    PmBackColor(g.elemColor[elemBackground]);
+    PmForeColor(g.elemColor[elemText]);
 }
 void PlainColours() {
     if (!g.palette) return;
