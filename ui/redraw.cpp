@@ -129,11 +129,11 @@ void RefreshViewer(WindowRef w, KWWindowRec* rec, const Rect& port, int16_t h, i
         EraseRect(&port);
         Rect text{port.top, port.left, int16_t(port.bottom - 15), int16_t(port.right - 15)};
         InsetRect(&text, 5, 5);
-        rec->columnRects[0] = rec->columnRects[1] = text;
+        rec->columnRects[kTextRect] = rec->columnRects[kTextZoneRect] = text;
         SizeScrollBars(w, rec);
     }
     DrawControls(w);
-    EraseRect(&rec->columnRects[0]);  // the lines are drawn over the text rectangle, never merged
+    EraseRect(&rec->columnRects[kTextRect]);  // the lines are drawn over the text rectangle, never merged
     AdjustCharsDocument(w, rec);
     if (FrontWindow() == w) ShowControl(rec->vScroll);
     else HideControl(rec->vScroll);

@@ -473,7 +473,7 @@ Boolean HandleControls(WindowRef window, const EventRecord* event) {
                     // A file shorter than the window has no range: the first line stays 1.
                     int32_t last = ViewerLastFirstLine(rec);
                     ViewerFirstLine(rec) = std::clamp<int32_t>(ViewerFirstLine(rec) + (newValue - oldValue), 1, last);
-                    EraseRect(&rec->columnRects[0]);
+                    EraseRect(&rec->columnRects[kTextRect]);
                     AdjustCharsDocument(window, rec);
                 } else {
                     TrackControl(c, pt, CharsScrollAction);

@@ -68,7 +68,7 @@ bool HeaderClick(KWWindowRec* main, Point local) {
 [[nodiscard]] OSErr MainListClick(WindowRef w, KWWindowRec* main, Point local) {
     ListBlock* block = main->listBlock;
     if (!block) return noErr;
-    if (local.v <= kHeaderBottom || local.v >= main->columnRects[0].bottom) {
+    if (local.v <= kHeaderBottom || local.v >= main->columnRects[kRowsRect].bottom) {
         if (!main->hasFile) return noErr;
         if (HeaderClick(main, local)) {
             // the layout stands on screen; a failed store loses it for the next open only

@@ -131,7 +131,7 @@ void ApplyListMetrics(WindowRef main) {
     if (!rec) return;
     SetListMetrics(main);
     ForceRedraw(main);
-    MainColumnRects(rec)[0].top = g.listMetrics[kListBodyTop];
+    MainColumnRects(rec)[kRowsRect].top = g.listMetrics[kListBodyTop];
 }
 
 void Mark(MenuRef menu, int16_t item) {
@@ -236,5 +236,5 @@ void KWApplyListSizeAndFont(WindowRef main) {
     KWWindowRec* rec = GetKWWindowPtr(main);
     if (!rec) return;
     SetListMetrics(main);
-    MainColumnRects(rec)[0].top = g.listMetrics[kListBodyTop];
+    MainColumnRects(rec)[kRowsRect].top = g.listMetrics[kListBodyTop];
 }
