@@ -130,13 +130,13 @@ struct ProgressLines {
     WindowRef window;
     KWWindowRec* rec;
     Str255 prefix;
-    void DrawFirst() { KWTextBox(window, rec->title, rec->columnRects[0], 0); }
+    void DrawFirst() { KWTextBox(window, rec->title, rec->columnRects[kTitleBox], 0); }
     void DrawSecond(int i) {
         Str255 s;
         RSet(s, "");
         RAddP(s, prefix);
         RAddInt(s, i);
-        KWTextBox(window, s, rec->columnRects[1], 0);
+        KWTextBox(window, s, rec->columnRects[kLineBox], 0);
     }
 };
 
@@ -419,7 +419,7 @@ bool ReportEntries(WindowRef mainWindow, KWWindowRec* main, int16_t n, KWWindowR
         if (e->kind == kKindSpread) {
             if (AppendSpread(main, e) == noErr) {
                 SetList(e, list->columnWidths, e->rowLine);
-                (void)InvalWindowRect(mainWindow, &main->columnRects[0]);
+                (void)InvalWindowRect(mainWindow, &main->columnRects[kRowsRect]);
             }
             SetPortWindowPort(progress);
         }
@@ -493,8 +493,9 @@ OSErr MasterAnalysis(WindowRef mainWindow, int16_t mode) {
     if (OSErr err = SetUpAnalysisRecord(r)) return FinishRun(r, progress, err);
 
     ProgressLines lines{progress, r, {0}};
-    r->columnRects[0] = Rect{10, 15, int16_t(15 + h), 265};
-    r->columnRects[1] = Rect{int16_t(r->columnRects[0].bottom + 5), 15, int16_t(r->columnRects[0].bottom + 5 + h), 265};
+    r->columnRects[kTitleBox] = Rect{10, 15, int16_t(15 + h), 265};
+    r->columnRects[kLineBox] =
+        Rect{int16_t(r->columnRects[kTitleBox].bottom + 5), 15, int16_t(r->columnRects[kTitleBox].bottom + 5 + h), 265};
     GetAppIndString(r->title, kReportProgressList, 1);
     RAddInt(r->title, n);
     GetAppIndString(lines.prefix, kReportProgressList, 2);

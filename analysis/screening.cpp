@@ -111,7 +111,7 @@ bool ReadsAnalysis(int16_t f) { return (f >= 1 && f <= 14) || f == 26 || f == 27
 
 bool AnyAnalysed(const ListBlock& block, int16_t count) {
     for (int16_t i = 1; i <= count; ++i)
-        if (block.entries[i].alertExtras[0] > 0) return true;  // the day of its last analysis
+        if (block.entries[i].alertExtras[kExtraAnalysedDay] > 0) return true;  // the day of its last analysis
     return false;
 }
 
@@ -163,7 +163,7 @@ void BuildListFromScreen(int16_t field, int16_t op, ConstStr255Param firstText, 
         if (keepsValue) e.stockAlerts[49] = float(x);
         // An entry the analysis never reached has no value to pass with (breadth series, a
         // security added since the last run).
-        if ((analysisOnly && e.alertExtras[0] <= 0) || !Passes(x, op, A, B)) {
+        if ((analysisOnly && e.alertExtras[kExtraAnalysedDay] <= 0) || !Passes(x, op, A, B)) {
             ReleaseListEntry(&e);
             DisposeChartChain(&e);
             DisposeHistoryBuffer(&e);

@@ -38,7 +38,7 @@ enum class Order { kNone, kDescending, kAscending, kTextAscending };
 // What a code ranks by: its order, and whether its text is a one-decimal percent.
 struct RankPlan {
     Order order = Order::kNone;
-    bool percentKey = false;  // the key is the percent x 1000, truncated (also alertExtras[49])
+    bool percentKey = false;  // the key is the percent x 1000, truncated (also alertExtras[kExtraRankPercent])
     bool analysis = false;    // an analysis value: its age against the list is checked
 };
 
@@ -108,7 +108,7 @@ double NumericKey(const SecurityRec& e, int16_t code, int32_t percentKey) {
         case rankKind: return e.kind;
         case rankSector: return e.sector;
         case rankDate: return g.feedConnected ? e.historyDate : e.lastDate;
-        case rankCandle: return e.alertExtras[22];
+        case rankCandle: return e.alertExtras[kExtraCandlePattern];
         case rankGap: return e.stockAlerts[47];
         case rankListOrder: return e.listIndex;
         case rankNetChange: return e.netChange;
@@ -156,7 +156,7 @@ void RankText(SecurityRec& e, int16_t code, int32_t percentKey, int16_t width, S
             break;
         case rankDate: ReDate(g.feedConnected ? e.historyDate : e.lastDate, out); break;
         case rankCandle: {
-            const int16_t p = e.alertExtras[22];
+            const int16_t p = e.alertExtras[kExtraCandlePattern];
             GetIndString(out, kCandleNamesList, p >= 1 && p <= 28 ? p : kUnknownPattern);
             break;
         }
@@ -164,7 +164,7 @@ void RankText(SecurityRec& e, int16_t code, int32_t percentKey, int16_t width, S
             if (e.stockAlerts[47] != 0) {
                 FloatToString(e.stockAlerts[47], f, out);
                 Str255 date;
-                ReDate(e.alertExtras[47], date);
+                ReDate(e.alertExtras[kExtraGapDay], date);
                 out[++out[0]] = ' ';
                 CatenatePStrings(out, date);
             } else {
@@ -283,10 +283,10 @@ void SortandRankRows(int16_t code, const std::vector<int16_t>* rows, int16_t cle
         if (plan.percentKey) {
             percentKey = PercentKey(e, code);
             // The stored score keeps its 16-bit field: the key saturates there.
-            e.alertExtras[49] = int16_t(std::clamp<int32_t>(percentKey, -32767, 32767));
+            e.alertExtras[kExtraRankPercent] = int16_t(std::clamp<int32_t>(percentKey, -32767, 32767));
         }
         if (text) RankText(e, code, percentKey, width, e.cells[cell]);
-        if (plan.analysis && e.alertExtras[0] < block->latestDate) ++stale;
+        if (plan.analysis && e.alertExtras[kExtraAnalysedDay] < block->latestDate) ++stale;
         const double k = NumericKey(e, code, percentKey);
         keys[size_t(i)] = std::isfinite(k) ? k : -HUGE_VAL;
     }

@@ -231,7 +231,7 @@ int16_t CalcStatRating(KWWindowRec* r) {
 
 void FindOpenGaps(int16_t last, SecurityRec* e, BarBlock* b) {
     e->stockAlerts[47] = 0;
-    e->alertExtras[47] = 0;
+    e->alertExtras[kExtraGapDay] = 0;
     if (!b || last > kMaxChartBars) return;
     const float t = e->tick;
     for (int i = last; i >= 3; --i) {
@@ -243,7 +243,7 @@ void FindOpenGaps(int16_t last, SecurityRec* e, BarBlock* b) {
         for (int k = i + 1; k <= last && !filled; ++k) filled = up ? b->low[k] <= c + t : b->high[k] >= c - t;
         if (filled) continue;
         e->stockAlerts[47] = up ? b->low[i] - c : b->high[i] - c;
-        e->alertExtras[47] = b->date[i];
+        e->alertExtras[kExtraGapDay] = b->date[i];
         return;
     }
 }
@@ -292,17 +292,18 @@ int16_t RunStatsStudies(KWWindowRec* r, SecurityRec* e) {
 
     const float candle = At(Series(r, true, overCandlePatterns, 0), last);
     e->stockAlerts[22] = candle;
-    e->alertExtras[22] = int16_t(TruncToLong(candle));
+    e->alertExtras[kExtraCandlePattern] = int16_t(TruncToLong(candle));
     for (const SeriesSlot& slot : kSlots)
         XferMAData(&e->stockAlerts[slot.k], &e->alertExtras[slot.k], Series(r, slot.over, slot.kind, slot.index), last);
     const float* sar = Series(r, true, overParabolics, 0);
     e->stockAlerts[25] = At(sar, last);
-    e->alertExtras[25] = int16_t(sar && last >= 0 && e->stockAlerts[25] <= r->bars->high[last] ? 33 : 34);
+    e->alertExtras[kExtraSarSide] = int16_t(sar && last >= 0 && e->stockAlerts[25] <= r->bars->high[last] ? 33 : 34);
 
     const int16_t rating = CalcStatRating(r);
-    if (e->alertExtras[0] < e->historyDate) e->alertExtras[14] = int16_t(TruncToLong(e->stockAlerts[14]));
+    if (e->alertExtras[kExtraAnalysedDay] < e->historyDate)
+        e->alertExtras[kExtraPreviousRating] = int16_t(TruncToLong(e->stockAlerts[14]));
     e->stockAlerts[14] = rating;
-    e->alertExtras[0] = e->historyDate;
+    e->alertExtras[kExtraAnalysedDay] = e->historyDate;
     return rating;
 }
 
@@ -383,7 +384,7 @@ void WriteChannelAndSignals(KWWindowRec* r, SecurityRec* e, uint8_t buySystem[kA
     e->stockAlerts[13] =
         float(ClosePosition(e->last, channel ? channel->levels[1] : 0, channel ? channel->levels[2] : 0,
                             channel ? channel->levels[3] : 0, &where));
-    e->alertExtras[13] = 0;
+    e->alertExtras[kExtraChannelPosition] = 0;
     RAddItem(s, where);
     RAddItem(s, 81);
     RAddInt(s, TruncToLong(e->stockAlerts[13]));
@@ -391,20 +392,20 @@ void WriteChannelAndSignals(KWWindowRec* r, SecurityRec* e, uint8_t buySystem[kA
     // report is shown as it came out.
     (void)WritePString(s, refNum);
 
-    if (e->kind != kKindFund && e->alertExtras[22] >= 1 && e->alertExtras[22] <= 28) {
+    if (e->kind != kKindFund && e->alertExtras[kExtraCandlePattern] >= 1 && e->alertExtras[kExtraCandlePattern] <= 28) {
         RSet(s, "");
         RAddItem(s, 37);
-        GetAndAddString(kCandleNamesList, e->alertExtras[22], s);
+        GetAndAddString(kCandleNamesList, e->alertExtras[kExtraCandlePattern], s);
         (void)WritePString(s, refNum);
     }
 
-    e->alertExtras[46] = CheckPAlert(r, buySystem, last, 0);
-    e->alertExtras[47] = CheckPAlert(r, sellSystem, last, 1);
-    e->stockAlerts[46] = e->alertExtras[46];
-    if (e->alertExtras[46] == 1 || e->alertExtras[47] == 1) {
+    e->alertExtras[kExtraBuySystem] = CheckPAlert(r, buySystem, last, 0);
+    e->alertExtras[kExtraSellSystem] = CheckPAlert(r, sellSystem, last, 1);
+    e->stockAlerts[46] = e->alertExtras[kExtraBuySystem];
+    if (e->alertExtras[kExtraBuySystem] == 1 || e->alertExtras[kExtraSellSystem] == 1) {
         RSet(s, "");
         RAddItem(s, 75);
-        if (e->alertExtras[46] == 1) {
+        if (e->alertExtras[kExtraBuySystem] == 1) {
             RAddItem(s, 76);
         } else {
             e->stockAlerts[46] = -1.0f;

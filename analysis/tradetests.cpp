@@ -124,9 +124,9 @@ OSErr ETMReport(TradeTestBlock* b, SecurityRec* e, StudyRec study, int16_t refNu
         if (entryDay == today || exitDay == today) AppendCString(t, "*");
         RFit(t, 10);
         RAddP(s, t);
-        if (exitDay == today) e->alertExtras[37] = 1;
-        else if (entryDay == today && side == kTradeLong) e->alertExtras[35] = 1;
-        else if (entryDay == today && side == kTradeShort) e->alertExtras[36] = 1;
+        if (exitDay == today) e->alertExtras[kExtraExitToday] = 1;
+        else if (entryDay == today && side == kTradeLong) e->alertExtras[kExtraLongEntryToday] = 1;
+        else if (entryDay == today && side == kTradeShort) e->alertExtras[kExtraShortEntryToday] = 1;
 
         const int16_t method = TTG1(b, 14 + j);
         RSet(t, "");
@@ -159,7 +159,7 @@ OSErr ETMReport(TradeTestBlock* b, SecurityRec* e, StudyRec study, int16_t refNu
             if (d != 0) score = int16_t(TruncToLong(std::clamp(double(average) / d * 90.0, -100.0, 100.0)));
             else score = a > lb ? -100 : 100;
         } else if (method == 4) {
-            if (std::fabs(double(e->last) - lb) <= average) e->alertExtras[34] = 1;
+            if (std::fabs(double(e->last) - lb) <= average) e->alertExtras[kExtraNearLevel] = 1;
         }
         if (std::abs(score) > std::abs(bestScore)) bestScore = score;
         RAddInt(s, score);
@@ -173,7 +173,7 @@ OSErr ETMReport(TradeTestBlock* b, SecurityRec* e, StudyRec study, int16_t refNu
         const double total = double(TTF2(b, 5 + j)) * e->pointValue + open;
         if (total > e->stockAlerts[32]) e->stockAlerts[32] = float(total);
     }
-    e->alertExtras[31] = bestScore;
+    e->alertExtras[kExtraTradeScore] = bestScore;
     return err;
 }
 
@@ -295,7 +295,7 @@ void PTTSummary(double longValue, double shortValue, double openProfit, int16_t 
 
 void TestDrawnLines(KWWindowRec* c, SecurityRec* e) {
     if (!c->manualLines) {
-        e->alertExtras[44] = 0;
+        e->alertExtras[kExtraLineState] = 0;
         return;
     }
     if (!c->projection) c->projection = new uint8_t[sizeof(ProjectionRec)]();
@@ -316,5 +316,7 @@ void TestDrawnLines(KWWindowRec* c, SecurityRec* e) {
         else pr->upperSlope = slope, pr->upperX = x1, pr->upperY = y1, pr->upperSet = 1;
     }
     if (matched < 2) return;
-    e->alertExtras[44] = int16_t(pr->lowerSet && !pr->upperSet ? 1 : pr->upperSet && !pr->lowerSet ? -1 : 0);
+    e->alertExtras[kExtraLineState] = int16_t(pr->lowerSet && !pr->upperSet   ? 1
+                                              : pr->upperSet && !pr->lowerSet ? -1
+                                                                              : 0);
 }

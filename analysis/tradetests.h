@@ -33,5 +33,5 @@ bool HasOpenPosition(const TradeTestBlock* b);
 void PTTReportOpen(TradeTestBlock* block, SecurityRec* entry, int16_t reportRef, int16_t ordersRef, int16_t exitsRef);
 void PTTMA(TradeTestBlock* block, float last, Str255 line);
 void PTTSummary(double longValue, double shortValue, double openProfit, int16_t refNum);
-// The drawn-line state of a chart against its last close into alertExtras[44].
+// The drawn-line state of a chart against its last close into alertExtras[kExtraLineState].
 void TestDrawnLines(KWWindowRec* chart, SecurityRec* entry);

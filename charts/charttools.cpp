@@ -21,6 +21,7 @@
 #include "platform/geometry.h"
 #include "platform/quickdraw.h"
 #include "platform/windows.h"
+#include "records/elements.h"
 #include "records/globals.h"
 #include "records/studyrec.h"
 #include "records/windowrec.h"
@@ -36,8 +37,8 @@ void XorPen() {
 
 // Back to the chart's own colours once a loop ends.
 void ChartColours() {
-    KWPmBackColor(g.elemColor[0]);
-    KWPmForeColor(g.elemColor[1]);
+    KWPmBackColor(g.elemColor[elemBackground]);
+    KWPmForeColor(g.elemColor[elemText]);
     PenNormal();
 }
 
@@ -108,8 +109,8 @@ int16_t DropLine(DropLineState* s) {
         result = 2;
     }
     if (!StillDown()) {
-        KWPmBackColor(g.elemColor[0]);
-        KWPmForeColor(g.elemColor[1]);
+        KWPmBackColor(g.elemColor[elemBackground]);
+        KWPmForeColor(g.elemColor[elemText]);
         const Rect& b = s->bounds;
         const bool inside = b.left < s->at.h && s->at.h <= b.right && b.top < s->at.v && s->at.v < b.bottom;
         if (inside) PenMode(patCopy);
@@ -156,8 +157,8 @@ void TipText(const KWWindowRec* c, int16_t index, float price, Str255 out) {
 
 void MouseTrack(KWWindowRec* c) {
     PenNormal();
-    KWPmBackColor(g.elemColor[0]);
-    KWPmForeColor(g.elemColor[1]);
+    KWPmBackColor(g.elemColor[elemBackground]);
+    KWPmForeColor(g.elemColor[elemText]);
     Rect box{int16_t(c->plotTop / 2), 2, c->plotTop, 2};
     Point last{-32768, -32768};
     while (StillDown()) {

@@ -17,6 +17,7 @@
 #include "platform/resources.h"
 #include "platform/textedit.h"
 #include "platform/windows.h"
+#include "records/elements.h"
 #include "records/globals.h"
 #include "records/studyrec.h"
 #include "records/windowrec.h"
@@ -151,8 +152,8 @@ void AddToDataList(KWWindowRec* c, Boolean newRow) {
     ListHandle list = c->listHandle;
     TextFont(g.monacoFont);
     TextSize(10);
-    KWPmBackColor(g.elemColor[0]);
-    KWPmForeColor(g.elemColor[1]);
+    KWPmBackColor(g.elemColor[elemBackground]);
+    KWPmForeColor(g.elemColor[elemText]);
     if (newRow) LAddRow(1, 0, list);
     const BarBlock& b = *c->bars;
     const int i = c->lastBar;

@@ -14,6 +14,7 @@
 #include "charts/legend.h"
 #include "charts/scales.h"
 #include "charts/studytables.h"
+#include "records/elements.h"
 #include "records/barblock.h"
 #include "platform/memory.h"
 #include "platform/quickdraw.h"
@@ -31,7 +32,7 @@ void DrawBars(KWWindowRec* c) {
     const BarBlock* b = c->bars;
     int16_t style = c->chartStyle;
     if (style == styleBars) ElementPen(2);
-    else if (style == styleLine) ElementPen(90);
+    else if (style == styleLine) ElementPen(elemCloseLine);
     StudyRec* patterns = c->overStudies[overCandlePatterns];
     if (patterns) RunStudy(c, patterns);
     c->hasVolume = 0;
@@ -130,8 +131,8 @@ void DrawChart(KWWindowRec* c) {
     g.legendRect = Rect{10, 10, 30, c->plotRight};
     Rect plot{c->plotTop, c->plotLeft, c->paneTop[0], c->plotRight};
     PenNormal();
-    KWPmBackColor(g.elemColor[0]);
-    KWPmForeColor(g.elemColor[1]);
+    KWPmBackColor(g.elemColor[elemBackground]);
+    KWPmForeColor(g.elemColor[elemText]);
     EraseRect(&r);
     if (g.printingChart) {
         // On paper a pixel's line is a point wide: the chart's hairlines print a quarter point.

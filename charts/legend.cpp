@@ -9,6 +9,7 @@
 #include "charts/compareview.h"
 #include "charts/pointfigure.h"
 #include "charts/geometry.h"
+#include "records/elements.h"
 #include "records/studyrec.h"
 #include "records/barblock.h"
 #include "foundation/dates.h"
@@ -168,7 +169,7 @@ void buildLegend(KWWindowRec* c, int16_t index, int16_t x) {
     GetBackColor(&back);
     if (!g.printingChart) {
         TextMode(srcCopy);
-        KWPmBackColor(g.elemColor[0]);
+        KWPmBackColor(g.elemColor[elemBackground]);
         ElementFore(1);
     } else {
         KWPmBackColor(0);

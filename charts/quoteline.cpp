@@ -11,6 +11,7 @@
 #include "platform/dialogs.h"
 #include "platform/quickdraw.h"
 #include "platform/windows.h"
+#include "records/elements.h"
 #include "records/globals.h"
 #include "records/securityrec.h"
 #include "records/windowrec.h"
@@ -54,7 +55,7 @@ void UpdateQuoteLine(SecurityRec* entry, KWWindowRec* c, WindowRef window) {
     if (!entry) return;
     int16_t lines[12];
     int16_t count = QuoteLinesOf(entry->kind, lines);
-    int16_t rowHeight = g.listMetrics[3] > 0 ? g.listMetrics[3] : 12;
+    int16_t rowHeight = g.listMetrics[kListRowHeight] > 0 ? g.listMetrics[kListRowHeight] : 12;
     KWPortKeeper keep;
     if (window) SetPortWindowPort(window);
     if (c->quoteLineWidth <= 0) {
@@ -67,8 +68,8 @@ void UpdateQuoteLine(SecurityRec* entry, KWWindowRec* c, WindowRef window) {
     clear.bottom = std::min<int16_t>(clear.bottom, int16_t(c->paneTop[0] - 1));
     TextFont(g.monacoFont);
     TextSize(9);
-    KWPmBackColor(g.elemColor[0]);
-    KWPmForeColor(g.elemColor[1]);
+    KWPmBackColor(g.elemColor[elemBackground]);
+    KWPmForeColor(g.elemColor[elemText]);
     EraseRect(&clear);
     FontInfo fi;
     GetFontInfo(&fi);
@@ -135,7 +136,7 @@ void SetBugString(float change, int16_t item, ConstStr255Param text) {
     if (BugItem(item, &box)) {
         KWPmForeColor(change < 0 ? 35 : 1);
         TETextBox(text + 1, text[0], &box, teFlushRight);
-        KWPmForeColor(g.listColors[2]);
+        KWPmForeColor(g.listColors[kListRisingText]);
     }
 }
 

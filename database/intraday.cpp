@@ -755,26 +755,6 @@ OSErr Get5MinData(KWWindowRec* chart) {
     return err;
 }
 
-int32_t FindDayStart(int32_t slot) {
-    if (slot < 1 || slot >= kQuoteSlotCount) return 0;
-    int32_t count = std::min(g.slotRecordCount[slot], kSlotRecords);
-    if (count <= 0) return 0;
-    std::vector<BarRecord> recs;
-    if (ReadIntradaySlot(slot, &recs)) return count;
-    int32_t following = g.sessionTimes[1];
-    int32_t candidate = count;
-    for (int32_t r = count; r >= 1; --r) {
-        const BarRecord& x = recs[size_t(r - 1)];
-        bool before = x.date < g.tradingDay;
-        if ((x.date > 0 && before) || (Minute(x) > following && before)) return std::min(r + 1, kSlotRecords);
-        candidate = r;
-        following = Minute(x);
-    }
-    // No earlier day: the slot holds today only, which starts at its first record (the newest
-    // record instead would have today's rebuild written after today's bars, twice over).
-    return candidate;
-}
-
 void AdjustOpening(int32_t slot, SecurityRec* entry) {
     entry->open = 0;
     float remembered = 0;

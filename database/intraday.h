@@ -53,7 +53,6 @@ void GetIntradayTempName(Str255 out);
 // minute yet, and while the feed is stopped the store's damage (LoadStoredSlots) where it leaves
 // the security nothing to draw.
 [[nodiscard]] OSErr Get5MinData(KWWindowRec* chart);
-int32_t FindDayStart(int32_t slot);
 void AdjustOpening(int32_t slot, SecurityRec* entry);
 void WriteIDRecord(KWWindowRec* chart, int16_t bar);
 

@@ -242,8 +242,8 @@ void RemoveFromListIn(FSSpec file, KWWindowRec* main) {
             KWSetCurrentPalette(g.palette);
             PmBackColor(0);
         }
-        (void)InvalWindowRect(g.mainWindow, &main->columnRects[0]);
-        EraseRect(&main->columnRects[0]);
+        (void)InvalWindowRect(g.mainWindow, &main->columnRects[kRowsRect]);
+        EraseRect(&main->columnRects[kRowsRect]);
     }
 }
 
@@ -312,7 +312,7 @@ void AdjustListDataIn(FSSpec file, KWWindowRec* main) {
     }
     // The row is drawn again from its new texts at the next update.
     if (g.mainWindow && GetKWWindowPtr(g.mainWindow) == main)
-        (void)InvalWindowRect(g.mainWindow, &main->columnRects[0]);
+        (void)InvalWindowRect(g.mainWindow, &main->columnRects[kRowsRect]);
 }
 
 void AdjustListData(FSSpec file, WindowRef mainWindow) {

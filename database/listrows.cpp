@@ -203,7 +203,7 @@ bool RowRises(const SecurityRec& rec) {
 
 Rect KWSelectionBand(const KWWindowRec* main, int16_t bottom, int16_t portRight) {
     const int16_t right = std::min<int16_t>(main->controlRect.right, int16_t(portRight - 16));
-    return Rect{int16_t(bottom - g.listMetrics[4]), 16, bottom, right};
+    return Rect{int16_t(bottom - g.listMetrics[kListBaseline]), 16, bottom, right};
 }
 
 void UpdateRank(SecurityRec* rec, int16_t code) {
@@ -330,7 +330,7 @@ void ResetMainDefaultRects(KWWindowRec* main) {
     int16_t left = 16;
     for (int k = 1; k <= count; ++k) {
         int16_t width = int16_t(w + (live ? kLive : kOffline)[k - 1]);
-        rects[k] = Rect{1, left, int16_t(g.listMetrics[4] + 1), int16_t(left + width)};
+        rects[k] = Rect{1, left, int16_t(g.listMetrics[kListBaseline] + 1), int16_t(left + width)};
         left = int16_t(rects[k].right + 1);
     }
 }
@@ -338,7 +338,7 @@ void ResetMainDefaultRects(KWWindowRec* main) {
 void ToggleSymbols(KWWindowRec* main) {
     if (!main || !main->listBlock) return;
     Rect* rects = MainColumnRects(main);
-    int cell = g.listMetrics[3] / 2;
+    int cell = g.listMetrics[kListRowHeight] / 2;
     int n = cell > 0 ? (rects[2].right - rects[2].left) / cell - 2 : 255;
     n = std::clamp(n, 0, 255);
     ListBlock* block = main->listBlock;

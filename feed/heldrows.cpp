@@ -222,8 +222,8 @@ bool HoldRow(KWWindowRec* main, int16_t row, int16_t icon, bool movesMarker, boo
     Rect bounds;
     GetPortBounds(port, &bounds);
     const int16_t bottom = QuoteRowBottom(row, block->topRow);
-    const int at =
-        SlotFor(h, port, row, BandOf(int16_t(bottom - g.listMetrics[3]), bottom, bounds.right), clip, 2, quote);
+    const int at = SlotFor(h, port, row, BandOf(int16_t(bottom - g.listMetrics[kListRowHeight]), bottom, bounds.right),
+                           clip, 2, quote);
     RowInput* in = &h.InputFor(row, quote);
     (quote ? h.quoteRow : h.tradeRow)[at] = row;
     InputOf(main, row, icon, in);

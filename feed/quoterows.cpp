@@ -51,20 +51,20 @@ bool Begin(KWWindowRec* main, int16_t row, int16_t rightLess, RowDrawing* d) {
     GetForeColor(&d->savedFore);
     GetPortBounds(GetWindowPort(d->window), &d->port);
     d->bottom = QuoteRowBottom(row, block->topRow);
-    d->top = int16_t(d->bottom - g.listMetrics[3]);
+    d->top = int16_t(d->bottom - g.listMetrics[kListRowHeight]);
     d->savedClip = NewRgn();
     GetClip(d->savedClip);
     Rect band{d->top, 16, d->bottom, int16_t(d->port.right - rightLess)};
     ClipRect(&band);
     const SecurityRec& e = block->entries[row];
-    Fore(RowRises(e) ? g.listColors[2] : g.listColors[3]);
-    if (row % 2 == 0) Back(g.listColors[1]);
+    Fore(RowRises(e) ? g.listColors[kListRisingText] : g.listColors[kListFallingText]);
+    if (row % 2 == 0) Back(g.listColors[kListEvenRowBack]);
     return true;
 }
 
 Rect CellRect(const KWWindowRec* main, int16_t column, int16_t bottom) {
     const Rect& c = main->columnRects[std::clamp<int>(column, 0, kRecordRects - 1)];
-    return Rect{int16_t(bottom - g.listMetrics[4]), c.left, bottom, c.right};
+    return Rect{int16_t(bottom - g.listMetrics[kListBaseline]), c.left, bottom, c.right};
 }
 
 // A cell's rect erased and its text drawn in it, bold or plain.
@@ -373,7 +373,7 @@ int MarkerStepsOf(const ListBlock* block, int16_t row, const RGBColor& fore, con
     int n = 0;
     if (block->lastQuotedRow > 0 && block->lastQuotedRow != row) {
         Rect old = MarkerRect(block->lastQuotedRow, block->topRow);
-        if (old.top >= g.listMetrics[2]) out[n++] = MarkerStep{false, old, nullptr, back};
+        if (old.top >= g.listMetrics[kListBodyTop]) out[n++] = MarkerStep{false, old, nullptr, back};
     }
     out[n++] = MarkerStep{true, MarkerRect(row, block->topRow), g.icons[3], fore};
     return n;
@@ -420,7 +420,7 @@ void End(KWWindowRec* main, int16_t row, RowDrawing* d) {
     GetBackColor(&back);
     MoveMarker(d->window, main->listBlock, row, fore, back);
     RGBForeColor(&d->savedFore);
-    Back(g.listColors[0]);
+    Back(g.listColors[kListOddRowBack]);
     d->savedPort.Restore();
 }
 
@@ -433,11 +433,11 @@ RowColours ColoursOf(const SecurityRec& e, int16_t row) {
         c.markerBack = c.back = c.rowBack;
         return c;
     }
-    GetEntryColor(g.palette, RowRises(e) ? g.listColors[2] : g.listColors[3], &c.row);
-    if (row % 2 == 0) GetEntryColor(g.palette, g.listColors[1], &c.rowBack);
+    GetEntryColor(g.palette, RowRises(e) ? g.listColors[kListRisingText] : g.listColors[kListFallingText], &c.row);
+    if (row % 2 == 0) GetEntryColor(g.palette, g.listColors[kListEvenRowBack], &c.rowBack);
     GetEntryColor(g.palette, 0, &c.markerBack);
     GetEntryColor(g.palette, 1, &c.marker);
-    GetEntryColor(g.palette, g.listColors[0], &c.back);
+    GetEntryColor(g.palette, g.listColors[kListOddRowBack], &c.back);
     return c;
 }
 
@@ -451,7 +451,7 @@ void InputOf(KWWindowRec* main, int16_t row, int16_t icon, RowInput* in) {
     const SecurityRec& e = block->entries[row];
     const int16_t last = int16_t(std::clamp<int>(g.listColumnCount, 1, kRecordRects - 1));
     const int16_t bottom = QuoteRowBottom(row, block->topRow);
-    const int16_t top = int16_t(bottom - g.listMetrics[3]);
+    const int16_t top = int16_t(bottom - g.listMetrics[kListRowHeight]);
     Rect port;
     GetPortBounds(GetWindowPort(g.mainWindow), &port);
     const Rect inverted = KWSelectionBand(main, bottom, port.right);
@@ -663,7 +663,7 @@ void DrawQuote(const RowInput& in) {
 using namespace quoterows;
 
 int16_t QuoteRowBottom(int16_t row, int16_t topRow) {
-    return int16_t(g.listMetrics[3] * (row - topRow) + g.listMetrics[0] + 3);
+    return int16_t(g.listMetrics[kListRowHeight] * (row - topRow) + g.listMetrics[kListHeaderHeight] + 3);
 }
 
 void DoIt(Rect r, ConstStr255Param text, int16_t just) {

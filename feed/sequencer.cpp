@@ -352,8 +352,8 @@ void AutoUpdateStep(Pass& p) {
 }  // namespace
 
 int16_t SequencerBudget(const KWWindowRec* main) {
-    int16_t pitch = std::max<int16_t>(g.listMetrics[3], 1);
-    int visible = (main->contentHeight - g.listMetrics[1]) / pitch;
+    int16_t pitch = std::max<int16_t>(g.listMetrics[kListRowHeight], 1);
+    int visible = (main->contentHeight - g.listMetrics[kListLabelRule]) / pitch;
     return int16_t(std::clamp(4 * visible, 1, 32000));
 }
 
@@ -371,7 +371,9 @@ void ProcessAmbrel() {
         }
     } tape;
     Pass p{main, main->listBlock,
-           int16_t(std::max(0, (main->contentHeight - g.listMetrics[1]) / std::max<int16_t>(g.listMetrics[3], 1))), 0};
+           int16_t(std::max(0, (main->contentHeight - g.listMetrics[kListLabelRule]) /
+                                   std::max<int16_t>(g.listMetrics[kListRowHeight], 1))),
+           0};
     const int16_t budget = SequencerBudget(main);
     bool step = true;
     if (g.feedConnected) PollQuickQuoteRetry();

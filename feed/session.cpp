@@ -690,7 +690,7 @@ void FatalDisconnect(OSErr code) {
 void ResetDefaultRects(KWWindowRec* main) {
     if (!main) return;
     static const int16_t kWidths[15] = {42, 66, 54, 48, 42, 54, 54, 54, 48, 42, 54, 54, 42, 42, 72};
-    int16_t bottom = int16_t(g.listMetrics[4] + 1);
+    int16_t bottom = int16_t(g.listMetrics[kListBaseline] + 1);
     int16_t left = 17;
     for (int k = 1; k <= 15; ++k) {
         main->columnRects[k] = Rect{1, left, bottom, int16_t(left + kWidths[k - 1])};

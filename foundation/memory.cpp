@@ -62,6 +62,3 @@ void GetColors(int16_t colors[100], int16_t* refNum, int16_t* request) {
     if (colors[99] != want) LoadSet(*refNum, want, colors);
     colors[99] = want;
 }
-
-// No caller yet: kept for the callers the program's design gives it.
-void EmptyProc() {}

@@ -10,4 +10,3 @@
 void KWDisposeHandle(Handle* h);                                  // releases a loaded resource, disposes others
 int8_t KWLockHandle(Handle h);                                    // the previous state flags
 void GetColors(int16_t colors[100], int16_t* refNum, int16_t* request);
-void EmptyProc();

@@ -1,5 +1,6 @@
 // Chart and study elements: the index of a line's colour, pattern and pen in the element tables
-// of g (elemColor, elemPattern, elemPenHeight, elemPenWidth). Those of the lower-pane studies.
+// of g (elemColor, elemPattern, elemPenHeight, elemPenWidth). Those of the lower-pane studies,
+// and the line chart's line.
 #pragma once
 
 #include <cstdint>
@@ -45,4 +46,5 @@ enum ChartElement : int16_t {
     elemTrueRange = 62,
     elemTRIXSignal = 63,
     elemATR = 68,
+    elemCloseLine = 90,  // the line of a line chart; the colour dialog shows it as element 65
 };

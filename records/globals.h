@@ -19,7 +19,24 @@ constexpr int kFeedReplySize = 1932;   // bytes of one receive buffer (`FeedRepl
 constexpr int kQuoteSlotCount = 1001;  // quote slots 1..1000 (index 0 unused)
 constexpr int kWindowPoolSize = 100;   // hidden windows kept for new charts
 constexpr int kElementCount = 102;     // chart and study elements; only 99 or 100 are stored
-constexpr int kFileTypeListMax = 16;   // types the open-file dialog can be offered at once
+// Slots of g.listMetrics: the main list's geometry in pixels.
+enum ListMetric : int {
+    kListHeaderHeight,  // the header above the rows
+    kListLabelRule,     // the label band's bottom rule
+    kListBodyTop,       // top of the list body
+    kListRowHeight,
+    kListBaseline,  // text baseline within a row
+    kListMetricCount,
+};
+// Slots of g.listColors: palette entries of the main list (10 stored, 4 used).
+enum ListColor : int {
+    kListOddRowBack,   // odd rows and the list window
+    kListEvenRowBack,  // even rows
+    kListRisingText,   // rows with a net change of zero or more
+    kListFallingText,  // rows with a negative net change
+    kListColorCount = 10,
+};
+constexpr int kFileTypeListMax = 16;  // types the open-file dialog can be offered at once
 
 // The modifier mode (g.modifierMode): the modifier keys held, as the main loop reads them.
 // Control with Option and Shift, and any combination with Command, count as none; Caps Lock
@@ -145,10 +162,10 @@ struct GlobalRec {
 
     // Main list, element tables and general preferences.
     int16_t barsToLoad;
-    int16_t listMetrics[5];  // header, label rule, body top, row height, baseline
+    int16_t listMetrics[kListMetricCount];  // by ListMetric
     int16_t listFontItem;
     int16_t listSizeItem;
-    int16_t listColors[10];                // 'GNRL' 1998
+    int16_t listColors[kListColorCount];   // 'GNRL' 1998, by ListColor
     int16_t elemColor[kElementCount];      // 'GNRL' 2021
     int16_t elemPattern[kElementCount];    // 'GNRL' 2020
     int16_t elemPenHeight[kElementCount];  // 'GNRL' 2019

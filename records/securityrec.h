@@ -89,6 +89,26 @@ enum ListCell : int {
 };
 // The session start moves the offline cells from the symbol to the volume one on, to the live ones.
 static_assert(kCellRank == 12 && kLiveAlert == 14 && kLiveVolume == kCellVolume + 1);
+// Slots of alertExtras that the program names; the report writes the studies' direction codes
+// into 1 to 11 and 23 to 30 by their order.
+enum AnalysisExtra : int {
+    kExtraAnalysedDay = 0,       // historyDate when the analysis ran
+    kExtraChannelPosition = 13,  // cleared by the report
+    kExtraPreviousRating = 14,
+    kExtraCandlePattern = 22,  // the last bar's candle-pattern code
+    kExtraSarSide = 25,        // 33 with the SAR at or below the last high, else 34
+    kExtraTradeScore = 31,     // proximity score of the trade-management positions
+    kExtraNearLevel = 34,      // a method-4 position's level 2 near the last price
+    kExtraLongEntryToday = 35,
+    kExtraShortEntryToday = 36,
+    kExtraExitToday = 37,
+    kExtraLineState = 44,    // drawn lines: 1 only below the close, -1 only above, else 0
+    kExtraBuySystem = 46,    // 1 when the buy system fired
+    kExtraSellSystem = 47,   // the sell system's result, until the gap search takes the slot
+    kExtraGapDay = 47,       // the day of the newest open gap, 0 none
+    kExtraRankPercent = 49,  // the ranking's percent x 1000
+    kAnalysisExtraCount = 50,
+};
 
 struct SecurityRec {
     Str32 name;           // security name, also its data file's name
@@ -117,12 +137,12 @@ struct SecurityRec {
     int16_t priceFormat;  // PriceFormat
     float pointValue;
     float commission;
-    int16_t dataPeriodicity;  // 0 = daily
-    int16_t listIndex;        // the entry's identity number in the list
-    int16_t portfolioRow;     // row in the portfolio manager (negative: its order's row)
-    uint8_t allowNegative;    // prices may be zero, negative or jump
-    float stockAlerts[50];    // analysis values ('aprf' 128)
-    int16_t alertExtras[50];  // analysis scores ('aprf' 129)
+    int16_t dataPeriodicity;                   // 0 = daily
+    int16_t listIndex;                         // the entry's identity number in the list
+    int16_t portfolioRow;                      // row in the portfolio manager (negative: its order's row)
+    uint8_t allowNegative;                     // prices may be zero, negative or jump
+    float stockAlerts[50];                     // analysis values ('aprf' 128)
+    int16_t alertExtras[kAnalysisExtraCount];  // analysis scores ('aprf' 129), by AnalysisExtra
     // formatted cells of the row (0..14 used, by ListCell)
     Str255 cells[kListCellCount];
     Str255 rowLine;          // the row as one fixed-width line

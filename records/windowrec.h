@@ -32,6 +32,15 @@ enum WindowKind : int16_t {
 
 constexpr int kPaneSlots = 25;    // paneTop / paneBottom, study slots
 constexpr int kRecordRects = 25;  // columnRects
+// Slots of columnRects that the code names (charts index their hit zones by number).
+enum RecordRect : int {
+    kRowsRect = 0,        // main list: the rows area, its bottom following contentHeight
+    kFirstLabelRect = 1,  // main list: the first column label
+    kTextRect = 0,        // text and report windows: the text rectangle, erased and clipped to
+    kTextZoneRect = 1,    // the same rectangle, where the cursor becomes the text cursor
+    kTitleBox = 0,        // analysis progress: the title
+    kLineBox = 1,         // analysis progress: the line under it
+};
 constexpr int kStudyParamCount = 100;
 
 // The first word of every window record: some modal dialogs keep a working record of their

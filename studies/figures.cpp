@@ -8,6 +8,7 @@
 #include "charts/geometry.h"
 #include "charts/scales.h"
 #include "foundation/prices.h"
+#include "records/elements.h"
 #include "records/barblock.h"
 #include "records/globals.h"
 #include "records/windowrec.h"
@@ -140,8 +141,8 @@ void Fibonacci(KWWindowRec* c, StudyRec* s, float*, float*) {
         f.box.right = Pix(StringWidth(f.label) + 10);
         RGBColor back;
         GetBackColor(&back);
-        KWPmBackColor(g.elemColor[0]);
-        KWPmForeColor(g.elemColor[1]);
+        KWPmBackColor(g.elemColor[elemBackground]);
+        KWPmForeColor(g.elemColor[elemText]);
         EraseRect(&f.box);
         TETextBox(f.label + 1, f.label[0], &f.box, teFlushLeft);
         RGBBackColor(&back);

@@ -11,6 +11,7 @@
 
 #include "charts/chartdefs.h"
 #include "charts/geometry.h"
+#include "records/elements.h"
 #include "records/barblock.h"
 #include "foundation/prices.h"
 #include "platform/quickdraw.h"
@@ -90,7 +91,7 @@ RGBColor SetUpOsc(KWWindowRec* c, StudyRec* s, int16_t kind) {
     GetForeColor(&fore);
     s->studyRect = Rect{s->studyTop, c->plotLeft, s->studyBottom, c->plotRight};
     s->drawn = 1;
-    KWPmForeColor(g.elemColor[1]);
+    KWPmForeColor(g.elemColor[elemText]);
     MoveTo(c->plotRight, s->studyTop);
     LineTo(c->plotRight, s->studyBottom);
     LineTo(c->plotLeft, s->studyBottom);
@@ -206,7 +207,7 @@ void DrawROCHistogram(const float* series, StudyRec* s) { Histogram(series, s, 0
 
 void DrawAScale(StudyRec* s) {
     const PaneScale p = ScaleOf(s);
-    KWPmForeColor(g.elemColor[1]);
+    KWPmForeColor(g.elemColor[elemText]);
     PenSize(1, 1);
     GridLinePen();
     const float range = s->scaleMax == s->scaleMin ? 1.0f : s->scaleMax - s->scaleMin;
@@ -292,7 +293,7 @@ bool ClearStudySeries(StudyRec* s, int i) {
     return StudySeries(s, i) != nullptr;
 }
 
-bool ElementShown(int16_t e) { return e >= 0 && e < kElementCount && g.elemColor[e] != g.elemColor[0]; }
+bool ElementShown(int16_t e) { return e >= 0 && e < kElementCount && g.elemColor[e] != g.elemColor[elemBackground]; }
 
 void TakeLineStyle(StudyRec* s, int line, int16_t e) {
     if (e < 0 || e >= kElementCount) return;

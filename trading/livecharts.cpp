@@ -12,6 +12,7 @@
 #include "feed/idstore.h"
 #include "platform/quickdraw.h"
 #include "platform/windows.h"
+#include "records/elements.h"
 #include "records/globals.h"
 #include "records/securityrec.h"
 #include "records/studyrec.h"
@@ -95,7 +96,7 @@ void ScrollPriceIn(const SecurityRec* e, const KWWindowRec* c) {
     ScrollRect(&r, int16_t(-(6 + w)), 0, nullptr);
     MoveTo(int16_t(r.right - 6 - w), int16_t(r.bottom - 2));
     DrawString(e->cells[kLiveLast]);
-    KWPmBackColor(g.elemColor[0]);
+    KWPmBackColor(g.elemColor[elemBackground]);
 }
 
 // A new intraday bar: the data list takes a row, point and figure moves on itself, the other

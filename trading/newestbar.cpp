@@ -11,6 +11,7 @@
 #include "charts/volumebar.h"
 #include "feed/ticker.h"
 #include "platform/quickdraw.h"
+#include "records/elements.h"
 #include "records/globals.h"
 #include "records/securityrec.h"
 #include "records/studyrec.h"
@@ -73,9 +74,9 @@ void DrawCloseLine(KWWindowRec* c, int16_t x, int16_t yC) {
     // Only a segment this bar already drew live is taken off: a bar just begun has none, and
     // erasing one would cut a line across the plot.
     if (c->lastCloseY > c->plotTop && c->lastCloseY < c->paneTop[0]) {
-        KWPmForeColor(g.elemColor[0]);
+        KWPmForeColor(g.elemColor[elemBackground]);
         Line(x0, yP, x, c->lastCloseY);
-        ElementPen(90);
+        ElementPen(elemCloseLine);
     }
     Line(x0, yP, x, yC);
     c->lastCloseY = yC;
@@ -181,7 +182,7 @@ void UpdateMostRecent(SecurityRec* e, KWWindowRec* c, WindowRef w) {
             AddToVolume(vol, int16_t(n >= 2 && b->close[n] < b->close[n - 1] ? 1 : 0), x, b->volume[n], n);
     }
     if (c->chartStyle == styleBars) ElementPen(2);
-    else if (c->chartStyle == styleLine) ElementPen(90);
+    else if (c->chartStyle == styleLine) ElementPen(elemCloseLine);
     int16_t yC = ChartPriceY(c, b->close[n]), yO = ChartPriceY(c, b->open[n]);
     int16_t yH = ChartPriceY(c, b->high[n]), yL = ChartPriceY(c, b->low[n]);
     if (c->chartStyle == styleCandles) DrawCandle(x, yO, yH, yL, yC);

@@ -6,6 +6,7 @@
 #include "platform/cursors.h"
 #include "platform/windows.h"
 #include "ui/errors.h"
+#include "records/elements.h"
 #include "records/globals.h"
 #include "ui/windows.h"
 #include "ui/save.h"
@@ -24,8 +25,8 @@ void BackgroundEntry0() {
 void ChartColours() {
     if (!g.palette) return;
     KWSetCurrentPalette(g.palette);
-    PmBackColor(g.elemColor[0]);
-    PmForeColor(g.elemColor[1]);
+    PmBackColor(g.elemColor[elemBackground]);
+    PmForeColor(g.elemColor[elemText]);
 }
 
 bool SizeChanged(const KWWindowRec* rec, int16_t h, int16_t w) {
@@ -128,11 +129,11 @@ void RefreshViewer(WindowRef w, KWWindowRec* rec, const Rect& port, int16_t h, i
         EraseRect(&port);
         Rect text{port.top, port.left, int16_t(port.bottom - 15), int16_t(port.right - 15)};
         InsetRect(&text, 5, 5);
-        rec->columnRects[0] = rec->columnRects[1] = text;
+        rec->columnRects[kTextRect] = rec->columnRects[kTextZoneRect] = text;
         SizeScrollBars(w, rec);
     }
     DrawControls(w);
-    EraseRect(&rec->columnRects[0]);  // the lines are drawn over the text rectangle, never merged
+    EraseRect(&rec->columnRects[kTextRect]);  // the lines are drawn over the text rectangle, never merged
     AdjustCharsDocument(w, rec);
     if (FrontWindow() == w) ShowControl(rec->vScroll);
     else HideControl(rec->vScroll);

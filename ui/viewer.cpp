@@ -58,7 +58,7 @@ int32_t DrawLineAfter(KWWindowRec* rec, int32_t start, int16_t y) {
 void DrawOneLine(KWWindowRec* rec, int32_t line, int16_t y) {
     int32_t start = line <= 1 ? 0 : Entry(rec, line - 1);
     if (start < 0) return;
-    ClipRect(&rec->columnRects[0]);
+    ClipRect(&rec->columnRects[kTextRect]);
     DrawLineAfter(rec, start, y);
 }
 
@@ -175,7 +175,7 @@ void AdjustCharsDocument(WindowRef window, KWWindowRec* rec) {
     else start = Entry(rec, f - 1);
     TextFont(kFontIDMonaco);
     TextSize(rec->textSize);
-    if (!EmptyRect(&rec->columnRects[0])) ClipRect(&rec->columnRects[0]);
+    if (!EmptyRect(&rec->columnRects[kTextRect])) ClipRect(&rec->columnRects[kTextRect]);
     const int16_t pitch = Pitch(rec);
     int32_t line = f;
     int16_t shown = 0;
@@ -233,7 +233,7 @@ void CharsScrollAction(ControlRef control, ControlPartCode part) {
             SetControlValue(control, int16_t(next));
             Draw1Control(control);
             ViewerFirstLine(rec) = std::clamp<int32_t>(ViewerFirstLine(rec) + (next - value), 1, ViewerLineCount(rec));
-            EraseRect(&rec->columnRects[0]);
+            EraseRect(&rec->columnRects[kTextRect]);
             AdjustCharsDocument(window, rec);
         } else {
             Draw1Control(control);
@@ -251,7 +251,7 @@ void KWViewerKey(WindowRef window, KWWindowRec* rec, uint8_t ch, Boolean page) {
     if (first == ViewerFirstLine(rec)) return;
     ViewerFirstLine(rec) = first;
     SetPortWindowPort(window);
-    EraseRect(&rec->columnRects[0]);
+    EraseRect(&rec->columnRects[kTextRect]);
     AdjustCharsDocument(window, rec);
     if (rec->vScroll) SetControlValue(rec->vScroll, int16_t(std::min<int32_t>(first, INT16_MAX)));
 }
@@ -292,7 +292,7 @@ OSErr HandleTextViewer(FSSpec file) {
             GetPortBounds(GetWindowPort(w), &port);
             Rect text{port.top, port.left, int16_t(port.bottom - 15), int16_t(port.right - 15)};
             InsetRect(&text, 5, 5);
-            rec->columnRects[0] = rec->columnRects[1] = text;
+            rec->columnRects[kTextRect] = rec->columnRects[kTextZoneRect] = text;
             AdjustCharsDocument(w, rec);
             ShowWindow(w);
             KWInvalRect(w);

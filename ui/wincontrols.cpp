@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "database/listwindow.h"
+#include "records/elements.h"
 #include "records/securityrec.h"
 #include "foundation/resfile.h"
 #include "platform/sound.h"
@@ -34,8 +35,8 @@ void (*gBeep)(int16_t) = SysBeep;
 void ChartColours() {
     if (!g.palette) return;
     KWSetCurrentPalette(g.palette);
-    PmBackColor(g.elemColor[0]);
-    PmForeColor(g.elemColor[1]);
+    PmBackColor(g.elemColor[elemBackground]);
+    PmForeColor(g.elemColor[elemText]);
 }
 void PlainColours() {
     if (!g.palette) return;
@@ -363,9 +364,10 @@ void AdjustScrollBar(WindowRef window, ControlHandle control) {
         MoveControl(control, int16_t(p.right - 15), -1);
         SizeControl(control, 16, int16_t(p.bottom - 13));
         if (rec->windowKind == kindMainList && rec->listBlock) {
-            int16_t rowHeight = g.listMetrics[3] > 0 ? g.listMetrics[3] : 1;
+            int16_t rowHeight = g.listMetrics[kListRowHeight] > 0 ? g.listMetrics[kListRowHeight] : 1;
             int16_t height = *MainContentHeight(rec);
-            maximum = (rec->listBlock->entryCount - 1) - (height - g.listMetrics[1] - g.listMetrics[0]) / rowHeight;
+            maximum = (rec->listBlock->entryCount - 1) -
+                      (height - g.listMetrics[kListLabelRule] - g.listMetrics[kListHeaderHeight]) / rowHeight;
             SetControlMaximum(control, int16_t(std::clamp<int32_t>(maximum, 0, INT16_MAX)));
             SetControlValue(control, rec->listBlock->topRow);
         } else if (rec->windowKind == kindReportViewer) {
@@ -471,7 +473,7 @@ Boolean HandleControls(WindowRef window, const EventRecord* event) {
                     // A file shorter than the window has no range: the first line stays 1.
                     int32_t last = ViewerLastFirstLine(rec);
                     ViewerFirstLine(rec) = std::clamp<int32_t>(ViewerFirstLine(rec) + (newValue - oldValue), 1, last);
-                    EraseRect(&rec->columnRects[0]);
+                    EraseRect(&rec->columnRects[kTextRect]);
                     AdjustCharsDocument(window, rec);
                 } else {
                     TrackControl(c, pt, CharsScrollAction);

@@ -77,9 +77,9 @@ void DrawRow(KWWindowRec* main, int16_t row, int16_t y, bool full, int16_t portR
     const Rect* rects = main->columnRects;
     const bool live = g.quoteMonitorOn;
     const int16_t n = ColumnCount();
-    Fore(RowRises(e) ? g.listColors[2] : g.listColors[3]);
-    Back(row % 2 == 0 ? g.listColors[1] : g.listColors[0]);
-    const int16_t top = int16_t(y - g.listMetrics[4]);
+    Fore(RowRises(e) ? g.listColors[kListRisingText] : g.listColors[kListFallingText]);
+    Back(row % 2 == 0 ? g.listColors[kListEvenRowBack] : g.listColors[kListOddRowBack]);
+    const int16_t top = int16_t(y - g.listMetrics[kListBaseline]);
     for (int16_t k = 1; k <= n; ++k) {
         Rect box{top, rects[k].left, y, int16_t(rects[k].right + (full ? 1 : 0))};
         if (k == 1 && live && full) box.right = int16_t(rects[k].right + 2);
@@ -113,7 +113,7 @@ void DrawRow(KWWindowRec* main, int16_t row, int16_t y, bool full, int16_t portR
         Rect band = KWSelectionBand(main, y, portRight);
         InvertRect(&band);
     }
-    Back(g.listColors[0]);
+    Back(g.listColors[kListOddRowBack]);
 }
 }  // namespace
 
@@ -200,8 +200,8 @@ int16_t KWMainRowsFitting(int16_t bottom) {
 
 int16_t KWDrawMainRows(KWWindowRec* main, int16_t row, int16_t bottom, bool markCurrent) {
     ListBlock* block = main->listBlock;
-    const int16_t pitch = std::max<int16_t>(g.listMetrics[3], 1);
-    int16_t y = int16_t(g.listMetrics[0] + 3);
+    const int16_t pitch = std::max<int16_t>(g.listMetrics[kListRowHeight], 1);
+    int16_t y = int16_t(g.listMetrics[kListHeaderHeight] + 3);
     row = std::max<int16_t>(row, 1);
     for (int16_t n = KWMainRowsFitting(bottom); n > 0 && row <= block->entryCount && row < kListEntryCount;
          --n, ++row, y = int16_t(y + pitch))
@@ -267,7 +267,7 @@ void WriteMainHeader(KWWindowRec* main) {
         MoveTo(int16_t(rects[n].right + 1), 0);
         LineTo(int16_t(rects[n].right + 1), m[1]);
     }
-    Back(g.listColors[0]);
+    Back(g.listColors[kListOddRowBack]);
 }
 
 void RewriteMain(KWWindowRec* main, WindowRef window) {
@@ -304,7 +304,7 @@ void RewriteMain(KWWindowRec* main, WindowRef window) {
         }
     }
     RGBForeColor(&fore);
-    Back(g.listColors[0]);
+    Back(g.listColors[kListOddRowBack]);
 }
 
 void DrawOneMonitorLine(KWWindowRec* main, int16_t row) {

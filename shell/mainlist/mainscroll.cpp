@@ -23,7 +23,7 @@ constexpr int16_t kCharPixels = 6, kPageChars = 10;
 
 KWDragTracker gTracker;
 
-int16_t Pitch() { return std::max<int16_t>(g.listMetrics[3], 1); }
+int16_t Pitch() { return std::max<int16_t>(g.listMetrics[kListRowHeight], 1); }
 
 void Background0() {
     if (!g.palette) return;
@@ -33,7 +33,7 @@ void Background0() {
 
 // The row shown last in the body, for the one-row scroll that uncovers it.
 int16_t LastVisibleRow(const ListBlock* block, const Rect& body) {
-    int16_t y = int16_t(g.listMetrics[0] + 1), row = block->topRow;
+    int16_t y = int16_t(g.listMetrics[kListHeaderHeight] + 1), row = block->topRow;
     while (y < body.bottom - Pitch()) {
         y = int16_t(y + Pitch());
         ++row;
@@ -184,7 +184,7 @@ void DragMainScrollAction() {
 void AutoAdjustMainScroll(KWWindowRec* main) {
     if (!main || !main->listBlock) return;
     ListBlock* block = main->listBlock;
-    const int16_t rows = int16_t((main->contentHeight - g.listMetrics[1]) / Pitch());
+    const int16_t rows = int16_t((main->contentHeight - g.listMetrics[kListLabelRule]) / Pitch());
     // An empty list keeps no current row, so that Return does not open a missing entry.
     if (block->entryCount < 1) block->currentRow = 0;
     else if (block->currentRow < 1) block->currentRow = 1;
@@ -197,12 +197,12 @@ void AutoAdjustMainScroll(KWWindowRec* main) {
     if (!w || GetKWWindowPtr(w) != main) return;
     KWPortKeeper keep(w);
     if (main->vScroll) SetControlValue(main->vScroll, block->topRow);
-    (void)InvalWindowRect(w, &main->columnRects[0]);
+    (void)InvalWindowRect(w, &main->columnRects[kRowsRect]);
     // The rows reach past the list body, as far as the scroll bars, and
     // the selection band with them: all they draw is drawn again, or the band they leave stays.
     Rect port;
     GetPortBounds(GetWindowPort(w), &port);
-    const Rect drawn{main->columnRects[0].top, 16, int16_t(port.bottom - 15), int16_t(port.right - 16)};
+    const Rect drawn{main->columnRects[kRowsRect].top, 16, int16_t(port.bottom - 15), int16_t(port.right - 16)};
     (void)InvalWindowRect(w, &drawn);
 }
 
@@ -236,14 +236,15 @@ void MyDragMain(KWWindowRec* main, Point click) {
     GetPortBounds(GetWindowPort(w), &port);
     KWDragRequest r;
     r.click = click;
-    r.outline = Rect{int16_t(click.v - 7), main->columnRects[1].left, int16_t(click.v + 7), main->controlRect.right};
+    r.outline = Rect{int16_t(click.v - 7), main->columnRects[kFirstLabelRect].left, int16_t(click.v + 7),
+                     main->controlRect.right};
     r.limit = port;
     r.axis = 2;
     r.action = DragMainScrollAction;
     Point release;
     if (block->entryCount < 1 || !KWTrackDrag(r, &release)) return;
     const int16_t source = int16_t(std::clamp<int>(block->currentRow, 1, block->entryCount));
-    if (release.v > 16 && release.v < main->columnRects[0].bottom) {
+    if (release.v > 16 && release.v < main->columnRects[kRowsRect].bottom) {
         const int target = block->topRow + (release.v - Pitch()) / Pitch();
         if (target >= 1 && target <= block->entryCount) {
             for (int i = source; i < target; ++i) SwapListItems(main, int16_t(i), int16_t(i + 1));
@@ -273,7 +274,7 @@ int16_t MyDragLabels(KWWindowRec* main, Point click) {
         KWDragRequest r;
         r.limit = port;
         r.limit.left = rects[3].right;
-        r.limit.bottom = int16_t(r.limit.bottom - (g.listMetrics[1] + 11));
+        r.limit.bottom = int16_t(r.limit.bottom - (g.listMetrics[kListLabelRule] + 11));
         r.outline = Rect{int16_t(r.limit.top - 7), rects[i].left, int16_t(r.limit.bottom + 7), rects[i].right};
         r.click = click;
         r.axis = 1;
@@ -393,7 +394,7 @@ void AdjustCursors() {
         }
         case kindText:
         case kindStatistics:
-            zone = rec->textEdit ? rec->textEdit->viewRect : rec->columnRects[1];
+            zone = rec->textEdit ? rec->textEdit->viewRect : rec->columnRects[kTextZoneRect];
             if (PtInRect(mouse, &zone)) {
                 named = g.cursors[2];
                 inside = true;

@@ -88,7 +88,9 @@ bool FunctionKey(const EventRecord* ev, uint32_t message) {
 void MainListKey(KWWindowRec* rec, uint8_t ch, const EventRecord* ev) {
     ListBlock* list = rec->listBlock;
     if (!list) return;
-    int16_t rows = g.listMetrics[3] ? int16_t((rec->contentHeight - g.listMetrics[1]) / g.listMetrics[3]) : 1;
+    int16_t rows = g.listMetrics[kListRowHeight]
+                       ? int16_t((rec->contentHeight - g.listMetrics[kListLabelRule]) / g.listMetrics[kListRowHeight])
+                       : 1;
     int16_t old = list->currentRow;
     switch (ch) {
         case 0x0D:

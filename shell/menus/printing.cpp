@@ -17,6 +17,7 @@
 #include "platform/resources.h"
 #include "platform/windows.h"
 #include "platform/textedit.h"
+#include "records/elements.h"
 #include "records/globals.h"
 #include "records/securityrec.h"
 #include "records/windowrec.h"
@@ -166,7 +167,7 @@ PageRect ListDrawingPage(const KWWindowRec* main, const PageRect& page) {
         TextSize(kFooterSize);
         TextFace(normal);
         if (g.palette) KWSetCurrentPalette(g.palette);
-        PmForeColor(g.elemColor[1]);
+        PmForeColor(g.elemColor[elemText]);
         Str255 footer, year;
         SetPString(footer, kFooterText);
         NumToString(Year(), year);

@@ -117,11 +117,11 @@ void SetListMetrics(WindowRef main) {
     FontInfo fi;
     GetFontInfo(&fi);
     const int16_t row = int16_t(fi.ascent + fi.descent + 1);
-    g.listMetrics[3] = row;
-    g.listMetrics[4] = int16_t(row - 1);
-    g.listMetrics[0] = int16_t(2 * row + 2);
-    g.listMetrics[1] = int16_t(row + 4);
-    g.listMetrics[2] = int16_t(g.listMetrics[1] + 1);
+    g.listMetrics[kListRowHeight] = row;
+    g.listMetrics[kListBaseline] = int16_t(row - 1);
+    g.listMetrics[kListHeaderHeight] = int16_t(2 * row + 2);
+    g.listMetrics[kListLabelRule] = int16_t(row + 4);
+    g.listMetrics[kListBodyTop] = int16_t(g.listMetrics[kListLabelRule] + 1);
     KWFitMainColumns(GetKWWindowPtr(main));  // the texts as this font draws them
 }
 
@@ -131,7 +131,7 @@ void ApplyListMetrics(WindowRef main) {
     if (!rec) return;
     SetListMetrics(main);
     ForceRedraw(main);
-    MainColumnRects(rec)[0].top = g.listMetrics[2];
+    MainColumnRects(rec)[kRowsRect].top = g.listMetrics[kListBodyTop];
 }
 
 void Mark(MenuRef menu, int16_t item) {
@@ -236,5 +236,5 @@ void KWApplyListSizeAndFont(WindowRef main) {
     KWWindowRec* rec = GetKWWindowPtr(main);
     if (!rec) return;
     SetListMetrics(main);
-    MainColumnRects(rec)[0].top = g.listMetrics[2];
+    MainColumnRects(rec)[kRowsRect].top = g.listMetrics[kListBodyTop];
 }

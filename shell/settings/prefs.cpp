@@ -23,6 +23,7 @@
 #include "ui/errors.h"
 #include "shell/settings/stored.h"
 #include "platform/pstring.h"
+#include "records/elements.h"
 #include "records/resourceids.h"
 
 const char kServerFileFailedText[] = "I am unable to create resources necessary to launch.";
@@ -275,7 +276,7 @@ void LoadSettingsBlocks() {
     }
     if (LoadTable(prefs, 2021, g.elemColor, kStoredColorEntries))
         (void)LoadTable(app, 2021, g.elemColor, kStoredColorEntries);
-    if (g.elemColor[90] == 0) g.elemColor[90] = 1;
+    if (g.elemColor[elemCloseLine] == 0) g.elemColor[elemCloseLine] = 1;
     struct PenTable {
         int16_t id;
         int16_t* values;

@@ -71,7 +71,7 @@ bool HeaderClick(KWWindowRec* main, Point local) {
 [[nodiscard]] OSErr MainListClick(WindowRef w, KWWindowRec* main, Point local) {
     ListBlock* block = main->listBlock;
     if (!block) return noErr;
-    if (local.v <= kHeaderBottom || local.v >= main->columnRects[0].bottom) {
+    if (local.v <= kHeaderBottom || local.v >= main->columnRects[kRowsRect].bottom) {
         if (!main->hasFile) return noErr;
         if (HeaderClick(main, local)) {
             // the layout stands on screen; a failed store loses it for the next open only
@@ -81,7 +81,7 @@ bool HeaderClick(KWWindowRec* main, Point local) {
         }
         return noErr;
     }
-    const int16_t pitch = std::max<int16_t>(g.listMetrics[3], 1);
+    const int16_t pitch = std::max<int16_t>(g.listMetrics[kListRowHeight], 1);
     const int row = (local.v - kHeaderBottom) / pitch + block->topRow;
     // Below the last row nothing is selected and nothing is opened.
     if (row < 1 || row > block->entryCount) {

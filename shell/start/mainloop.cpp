@@ -368,7 +368,7 @@ void SetModifierMode(int16_t mode) {
         AdjustCursors();
         AdjustMenusModified();
     }
-    if (g.listMetrics[3] == 0) g.listMetrics[3] = 12;
+    if (g.listMetrics[kListRowHeight] == 0) g.listMetrics[kListRowHeight] = 12;
 }
 
 void CheckKeyMod() {

@@ -426,3 +426,97 @@ TEST_F(ListFileTest, AReadPollsEventsOnceATickAndStillStopsAtACancel) {
     EXPECT_TRUE(report.cancelled);
     EXPECT_EQ(fresh.block->entryCount, 0);
 }
+
+// The main window's read: the list's entries, and the list remembered as the window's file.
+TEST_F(ListFileTest, TheMainWindowsReadTakesTheEntriesAndTheListsSpec) {
+    MakeDataFile(home, "AAA", 5, 1, "AAA");
+    MakeDataFile(home, "BBB", 5, 1, "BBB");
+    auto v = ListHeader(2);
+    AddListRecord(v, "AAA");
+    AddListRecord(v, "BBB");
+    FSSpec list = WriteListFile(home, "Mine", v);
+    g.mainWindow = nullptr;  // the registered record stands for the main window
+    ASSERT_EQ(GetListData(list, g.mainWindow), noErr);
+    ASSERT_EQ(main.block->entryCount, 2);
+    EXPECT_EQ(Text(main.block->entries[1].symbol), "AAA");
+    EXPECT_EQ(Text(main.block->entries[2].symbol), "BBB");
+    EXPECT_EQ(Text(main.rec->fileSpec.name), "Mine");
+    KWDropKeptFiles("");
+}
+
+// Re-reading the whole list picks up what changed in its files, and the title shows the work
+// while it runs and the list's name and newest date after.
+TEST_F(ListFileTest, UpdatingTheListRereadsEveryEntryAndRetitlesTheWindow) {
+    static std::vector<std::string> titles;
+    ResetListServices();
+    gListServices.setWindowTitle = [](WindowRef, ConstStr255Param t) { titles.push_back(Text(t)); };
+    auto v = ListHeader(2);
+    for (const char* name : {"S0", "S1"}) {
+        MakeDataFile(home, name);
+        AddListRecord(v, name);
+    }
+    FSSpec list = WriteListFile(home, "Watched", v);
+    ListFileReport report;
+    ASSERT_EQ(ReadListInto(list, main.rec.get(), &report), noErr);
+    titles.clear();
+    SetP(g.listFileName, "Watched");
+    main.block->latestDate = 0;
+    std::vector<uint8_t> close;
+    F32(close, 42.5f);
+    int fd = ::open(home.Path("S1").c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pwrite(fd, close.data(), 4, 5 * kDataRecordSize + 8), 4);  // the newest close
+    ::close(fd);
+    UpdateTheList();
+    EXPECT_EQ(main.block->entries[2].last, 42.5f);
+    EXPECT_EQ(main.block->entries[1].last, 14.0f);
+    EXPECT_EQ(main.block->latestDate, main.block->entries[1].lastDate);
+    ASSERT_EQ(titles.size(), 2u);
+    EXPECT_EQ(titles[0], "Updating List Info\xC9");
+    EXPECT_EQ(titles[1].rfind("Watched ", 0), 0u) << titles[1];
+    EXPECT_EQ(Text(main.rec->title), titles[1]);
+    ResetListServices();
+    KWDropKeptFiles("");
+}
+
+// The AutoPilot's list: the first open list becomes it, the same list goes on, another list is
+// replaced by it unless its changes are kept, and no list at all gives 1051.
+TEST_F(ListFileTest, TheAutoPilotListIsRememberedFirstAndOpenedInPlaceOfAnother) {
+    ScratchPrefs prefs(home);
+    static int closes;
+    closes = 0;
+    ResetListServices();
+    gListServices.closeAllWindows = [] { ++closes; };
+    MakeDataFile(home, "AAA", 5, 1, "AAA");
+    auto v = ListHeader(1);
+    AddListRecord(v, "AAA");
+    FSSpec autoList = WriteListFile(home, "Auto", v);
+    FSSpec other = WriteListFile(home, "Other", ListHeader(0));
+    g.startListSpec = FSSpec{};
+    main.rec->hasFile = 0;
+    EXPECT_EQ(CompareAutoList(), errAutoListUnavailable);
+    main.rec->hasFile = 1;
+    main.rec->fileSpec = autoList;
+    EXPECT_EQ(CompareAutoList(), noErr);
+    EXPECT_EQ(Text(g.startListSpec.name), "Auto");
+    EXPECT_EQ(g.startListSpec.parID, autoList.parID);
+    EXPECT_EQ(CompareAutoList(), noErr);  // the same list
+    EXPECT_EQ(closes, 0);
+    main.rec->fileSpec = other;
+    main.block->entryCount = 0;
+    main.rec->modified = 1;  // kept: the stand-in's answer is cancel
+    g.autoPilotOn = 1;
+    EXPECT_EQ(CompareAutoList(), errAutoListUnavailable);
+    EXPECT_EQ(g.autoPilotOn, 0);
+    main.rec->modified = 0;
+    EXPECT_EQ(CompareAutoList(), noErr);
+    EXPECT_EQ(closes, 1);
+    ASSERT_EQ(main.block->entryCount, 1);
+    EXPECT_EQ(Text(main.block->entries[1].symbol), "AAA");
+    RegisterMainListRecord(nullptr);
+    EXPECT_EQ(CompareAutoList(), errAutoListUnavailable);
+    RegisterMainListRecord(main.rec.get());
+    g.startListSpec = FSSpec{};
+    ResetListServices();
+    KWDropKeptFiles("");
+}

@@ -181,3 +181,39 @@ TEST_F(RowsTest, ToggleSymbolsTwiceRestores) {
     EXPECT_EQ(Text(b.entries[1].cells[kLiveSymbol]), "Abc Corp");
     EXPECT_EQ(g.listShowsNames, 1);
 }
+
+// A future's symbol follows the connection: its entries are read again and the window redrawn;
+// other kinds keep what they show, and a list without futures is not redrawn.
+TEST_F(RowsTest, FuturesSymbolsAreReadAgainForTheConnectionState) {
+    static int redraws;
+    redraws = 0;
+    ScratchHome home;
+    ResetListServices();
+    gListServices.forceRedraw = [](WindowRef) { ++redraws; };
+    g.listShowsNames = 0;
+    ListBlock& b = *main.block;
+    b.entryCount = 2;
+    b.entries[1].dataFile = MakeDataFile(home, "Stock", 5, kKindStock, "STK");
+    b.entries[1].kind = kKindStock;
+    SetP(b.entries[1].symbol, "OLD");
+    g.mainWindow = nullptr;
+    ToggleMerrowbySymbols(g.mainWindow);
+    EXPECT_EQ(redraws, 0);
+    EXPECT_EQ(Text(b.entries[1].symbol), "OLD");
+    b.entries[2].dataFile = MakeDataFile(home, "Future", 5, kKindFuture, "ESZ6");
+    b.entries[2].kind = kKindFuture;
+    for (uint8_t connected : {0, 1}) {
+        const std::string want = connected ? "ESZ" : "ESZ6";  // the server's short form while connected
+        g.feedConnected = connected;
+        SetP(b.entries[2].symbol, "OLD");
+        ToggleMerrowbySymbols(g.mainWindow);
+        EXPECT_EQ(Text(b.entries[2].symbol), want);
+        const std::string cell = Text(b.entries[2].cells[kCellSymbol]);
+        EXPECT_NE(cell.find(want), std::string::npos) << cell;
+        EXPECT_EQ(cell.find("OLD"), std::string::npos) << cell;
+    }
+    EXPECT_EQ(redraws, 2);
+    EXPECT_EQ(Text(b.entries[1].symbol), "OLD");
+    g.feedConnected = 0;
+    ResetListServices();
+}

@@ -156,4 +156,35 @@ TEST_F(GMChains, AHeldAskNeverGoesOutAfterAStopARestartOrALostLink) {
         EXPECT_TRUE(Asked().empty()) << "the held ask went out on the next link";
     }
 }
+// A correcting quote is asked for a stock under its slot plus 4500; a future and a symbol marked
+// with '!' ask nothing and leave the last result as it was.
+TEST_F(GMChains, ACorrectingQuoteIsAskedForStocksAloneUnderTheirSlotPlus4500) {
+    SecurityRec& stock = Add(3, "IBM");
+    SecurityRec& future = Add(4, "ES", kKindFuture);
+    SecurityRec& marked = Add(5, "XYZ");
+    marked.symbol[1] = '!';
+    g.feedResult = 77;
+    TimeToAutoCorrect(&future);
+    TimeToAutoCorrect(&marked);
+    EXPECT_EQ(g.feedResult, 77);
+    TimeToAutoCorrect(&stock);
+    EXPECT_EQ(g.feedResult, kFeedOK);
+    const auto asked = Asked();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].first, 4503u);
+    EXPECT_NE(asked[0].second.find("IBM"), std::string::npos);
+}
+
+TEST(ReplyFields, AFixedWidthFieldBecomesALengthPrefixedStringOfItsWidth) {
+    const uint8_t field[6] = {'A', 'B', ' ', 0, 'Z', 'Q'};
+    Str255 out;
+    std::memset(out, 0xEE, sizeof out);
+    CharToPString(field, out, 5);
+    EXPECT_EQ(out[0], 5);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(out + 1), 5), std::string("AB \0Z", 5));
+    EXPECT_EQ(out[6], 0xEE);  // nothing past the width
+    CharToPString(field, out, 0);
+    EXPECT_EQ(out[0], 0);
+}
+
 }  // namespace

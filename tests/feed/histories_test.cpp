@@ -445,4 +445,23 @@ TEST(HistoryDates, CharDateTakesTheYearWindow) {
     EXPECT_EQ(CharDate(bad), 0);
 }
 
+// The automatic update runs only for a list whose newest day is Monday to Thursday and more than
+// a day before today (a Friday's list is current over the weekend).
+TEST_F(Histories, TheAutomaticUpdateAsksOnlyForAWeekdayListMoreThanADayBehind) {
+    Security(1, "IBM").historyDate = 6990;
+    g.nowMinute = 600;
+    struct Case {
+        DayNumber latest, today;
+        bool asks;
+    };
+    for (const Case& c :
+         {Case{6996, 6997, false}, Case{6996, 7000, true}, Case{6997, 7000, false}, Case{6993, 6995, true}}) {
+        SCOPED_TRACE(testing::Message() << "latest " << c.latest << ", today " << c.today);
+        main.block->latestDate = c.latest;
+        g.today = c.today;
+        AutoUpdateHistories();
+        EXPECT_EQ(!Asked().empty(), c.asks);
+    }
+}
+
 }  // namespace

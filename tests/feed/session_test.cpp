@@ -11,6 +11,8 @@
 #include "foundation/resfile.h"
 #include "platform/alerts.h"
 #include "platform/credentials.h"
+#include "platform/menus.h"
+#include "records/menuitems.h"
 #include "platform/tcp.h"
 #include "tests/feed/feed_fixture.h"
 #include "tests/support/qt_app.h"
@@ -327,4 +329,38 @@ TEST_F(Session, AStopSoonAfterTheCollectEndStoresTheLastBarsAndTheNextStartResum
         std::filesystem::remove(home.Path("._Intraday1"));
     }
 }
+// An unrecoverable error ends the session: its alert, AutoPilot off and its item renamed back,
+// the monitor off, the result cleared and the intraday store's data part closed.
+TEST_F(Session, AFatalDisconnectShowsTheErrorAndStopsWhatTheSessionRan) {
+    Str255 title, item;
+    SetP(title, "Live");
+    MenuRef menu = NewMenu(130, title);
+    for (int i = 1; i <= kLiveAutoPilotItem; ++i) {
+        SetP(item, i == kLiveAutoPilotItem ? "Disable AutoPilot" : "Item");
+        KWAppendMenuItemText(menu, item);
+    }
+    MenuRef savedMenu = g.menuAutoPilot;
+    g.menuAutoPilot = menu;
+    WriteBytes(home.Path("Intraday1"), {0, 0});
+    FSSpec store = Spec(home, "Intraday1");
+    int16_t ref = 0;
+    ASSERT_EQ(FSpOpenDF(&store, fsRdWrPerm, &ref), noErr);
+    g.intradayFileRef = ref;
+    g.autoPilotOn = g.autoPilotDue = 1;
+    g.quoteMonitorOn = 1;
+    g.feedResult = 9;
+    FatalDisconnect(memFullErr);
+    EXPECT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(g.autoPilotOn, 0);
+    EXPECT_EQ(g.autoPilotDue, 0);
+    EXPECT_EQ(g.quoteMonitorOn, 0);
+    EXPECT_EQ(g.feedResult, 0);
+    EXPECT_EQ(g.intradayFileRef, -1);
+    EXPECT_NE(FSClose(ref), noErr);  // closed already
+    GetMenuItemText(menu, kLiveAutoPilotItem, item);
+    EXPECT_EQ(Text(item), "Enable AutoPilot");
+    g.menuAutoPilot = savedMenu;
+    DisposeMenu(menu);
+}
+
 }  // namespace

@@ -209,4 +209,17 @@ TEST(TransportLife, StartUpAndConnectFailures) {
     EXPECT_EQ(g.feedStarted, 0);
 }
 
+// The lighter shutdown marks the client stopped and frees nothing: the ring stays for the full
+// shutdown that follows, and a connect in between is refused.
+TEST(TransportLife, TheLighterShutdownStopsWithoutFreeingTheRing) {
+    fdShutdown();
+    ASSERT_EQ(fdStartup(), kFeedOK);
+    vqShutdown();
+    EXPECT_EQ(g.feedStarted, 0);
+    for (auto* slot : g.responseRing) ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(fdConnect("127.0.0.1", 1), kFeedTransportFailed);
+    fdShutdown();
+    for (auto* slot : g.responseRing) ASSERT_EQ(slot, nullptr);
+}
+
 }  // namespace

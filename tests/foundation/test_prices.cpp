@@ -286,6 +286,28 @@ TEST(Numbers, RoundToTickTable) {
     EXPECT_FLOAT_EQ(RoundToTick(1.3125, 1e30, 100), 1.0f);  // a tick beyond 32 bits
 }
 
+// The squares and swaps, and the alert test that so far passes every security.
+TEST(Numbers, SquaresSwapsAndTheAlertTest) {
+    EXPECT_EQ(SQR(-1.5), 2.25);
+    EXPECT_EQ(SQRT(2.25), 1.5);
+    EXPECT_TRUE(std::isnan(SQRT(-1.0)));
+    int16_t a = -3, b = 7;
+    SSwap(&a, &b);
+    EXPECT_EQ(a, 7);
+    EXPECT_EQ(b, -3);
+    float f = 0.25f, h = -8.5f;
+    FSwap(&f, &h);
+    EXPECT_EQ(f, -8.5f);
+    EXPECT_EQ(h, 0.25f);
+    double d = 1e300, e = -0.125;
+    DSwap(&d, &e);
+    EXPECT_EQ(d, -0.125);
+    EXPECT_EQ(e, 1e300);
+    FSSpec spec{};
+    const int32_t values[4] = {1, 2, 3, 4};
+    EXPECT_EQ(TestAlerts(&spec, values), noErr);  // a status the caller goes on after, never a cancel
+}
+
 TEST(Numbers, TruncationsAndPoints) {
     EXPECT_DOUBLE_EQ(RoundToTwo(1.239), 1.23);
     EXPECT_DOUBLE_EQ(RoundToTwo(-1.239), -1.23);

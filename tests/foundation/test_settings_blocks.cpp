@@ -269,6 +269,21 @@ TEST_F(ResFileFixture, ByteSlicesOfTheFirstSettingsBlock) {
     EXPECT_EQ(Stored("Short", &names)[0].data.size(), 152u);
 }
 
+// The state a caller restores after locking: a loaded resource's flag, nothing for other blocks.
+TEST_F(ResFileFixture, LockingAHandleReportsWhetherItIsALoadedResource) {
+    int16_t ref = Open("Data", {{"GNRL", 1, nullptr, 0, std::vector<uint8_t>(4, 1)}});
+    ASSERT_GT(ref, 0);
+    Handle res = Get1Resource(kGNRL, 1);
+    ASSERT_NE(res, nullptr);
+    EXPECT_EQ(KWLockHandle(res), 0x20);  // the "is a resource" state bit
+    Handle plain = nullptr;
+    ASSERT_EQ(KWAllocateHandle(4, &plain), noErr);
+    EXPECT_EQ(KWLockHandle(plain), 0);
+    EXPECT_EQ(KWLockHandle(nullptr), 0);
+    KWDisposeHandle(&plain);
+    CloseResFile(ref);
+}
+
 TEST(Memory, AllocationCheckAndColourSets) {
     Handle h = nullptr;
     EXPECT_EQ(KWAllocateHandle(-1, &h), memFullErr);

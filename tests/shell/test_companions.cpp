@@ -244,3 +244,22 @@ TEST_F(Companions, AlertSoundsPlayTheirToneOrBeepOrNothing) {
     KWSetSoundHook(nullptr);
     KWSetBeepHook(nullptr);
 }
+
+// Help launches the help file of the maker's preferences folder, else the one of the current
+// folder, without a word to the user.
+TEST_F(Companions, HelpLaunchesTheMakersHelpFileElseTheCurrentFoldersOne) {
+    const std::string kept = Program(prefsFolder + "/Kestrelwave Help");
+    HandleHelp();
+    EXPECT_EQ(Runs(kept), 1);
+    std::filesystem::remove(kept);
+    const std::string folder = home.Path("current");
+    std::filesystem::create_directories(folder);
+    const std::string here = Program(folder + "/Kestrelwave Help");
+    const std::filesystem::path was = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    HandleHelp();
+    std::filesystem::current_path(was);
+    EXPECT_EQ(Runs(here), 1);
+    EXPECT_EQ(Runs(kept), 1) << "the help file gone from the preferences is not launched again";
+    EXPECT_TRUE(alerts.empty());
+}

@@ -108,3 +108,23 @@ TEST_F(Enabling, SizeItemsTurnedOffComeBackOnTheNextPassThatAllowsThem) {
     AdjustMenusText();
     EXPECT_TRUE(On(g.menuSize, 8));
 }
+
+// The monitor's pass after a list is read again changes nothing on the bar.
+TEST_F(Enabling, TheMonitorsPassLeavesEveryItemAsItWas) {
+    block->entryCount = 3;
+    AdjustMenusMain();
+    auto states = [] {
+        std::vector<std::string> out;
+        for (MenuRef m : {g.menuFile, g.menuListManagement, GetMenuHandle(kSortSecondID), GetMenuHandle(kRankPopUpID)})
+            for (int16_t i = 1; i <= CountMenuItems(m); ++i) {
+                Str255 text;
+                GetMenuItemText(m, i, text);
+                out.push_back(std::string(reinterpret_cast<char*>(text + 1), text[0]) + (On(m, i) ? " on" : " off"));
+            }
+        return out;
+    };
+    const std::vector<std::string> before = states();
+    ASSERT_FALSE(before.empty());
+    AdjustMenusMonitor();
+    EXPECT_EQ(states(), before);
+}

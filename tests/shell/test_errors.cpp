@@ -179,6 +179,23 @@ TEST(Clock, DaylightSavingRule) {
     for (const Case& c : cases) EXPECT_EQ(IsItDSTOn(c.y, c.m, c.d), c.dst) << c.y << "-" << c.m << "-" << c.d;
 }
 
+// Today's daylight saving by the clock's local date, on both sides of the changes.
+TEST(Clock, DaylightSavingToday) {
+    struct Case {
+        int16_t y, m, d;
+        bool dst;
+    };
+    static int64_t now;
+    KWSetClockSource([] { return uint32_t(now); });
+    for (const Case& c :
+         {Case{2015, 3, 7, false}, Case{2015, 3, 8, true}, Case{2014, 11, 1, true}, Case{2014, 11, 2, false}}) {
+        DateTimeRec d{c.y, c.m, c.d, 12, 0, 0, 0};
+        DateToSeconds(&d, &now);
+        EXPECT_EQ(IsItDST(), c.dst) << c.y << "-" << c.m << "-" << c.d;
+    }
+    KWSetClockSource(nullptr);
+}
+
 TEST(Clock, TodayInEasternTime) {
     g = GlobalRec{};
     DateTimeRec local{2021, 6, 15, 22, 30, 0, 0};

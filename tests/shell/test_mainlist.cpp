@@ -482,3 +482,38 @@ TEST_F(MainListTest, EveryTextOfTheDemoListShowsWholeInItsColumn) {
     std::filesystem::create_directories(BuildDir() + "/grabs");
     EXPECT_TRUE(KWGrabWindowToPNG(g.mainWindow, (BuildDir() + "/grabs/mainlist_demo_fit.png").c_str()));
 }
+
+// The line writer: each line goes one line below the pen, and a line that would fall below the
+// area scrolls the area up by a line and is written at the pen instead.
+TEST_F(MainListTest, StreamedLinesGoBelowThePenAndScrollTheAreaAtItsFoot) {
+    WindowRef w = OpenChart(DataFile("Lines"));
+    SetPortWindowPort(w);
+    const Rect area{0, 0, 60, 200};
+    EraseRect(&area);
+    ForeColor(blackColor);
+    RGBColor paper;
+    KWGetPixel(GetWindowPort(w), 199, 59, &paper);
+    auto inked = [w, paper](int16_t top, int16_t bottom) {
+        for (int16_t v = top; v < bottom; ++v)
+            for (int16_t h = 0; h < 200; ++h) {
+                RGBColor c;
+                KWGetPixel(GetWindowPort(w), h, v, &c);
+                if (c.red != paper.red || c.green != paper.green || c.blue != paper.blue) return true;
+            }
+        return false;
+    };
+    MoveTo(1, 10);
+    StreamingOut(w, area, reinterpret_cast<const uint8_t*>("\x05Hello"));
+    EXPECT_FALSE(inked(0, 10));
+    EXPECT_TRUE(inked(11, 23));
+    EXPECT_FALSE(inked(24, 60));
+    Point pen;
+    GetPen(&pen);
+    EXPECT_EQ(pen.v, 22);
+    MoveTo(1, 55);
+    StreamingOut(w, area, reinterpret_cast<const uint8_t*>("\x05World"));
+    EXPECT_TRUE(inked(0, 11));  // the first line, a line higher
+    EXPECT_FALSE(inked(12, 42));
+    EXPECT_TRUE(inked(43, 56));
+    EXPECT_FALSE(inked(57, 60));
+}

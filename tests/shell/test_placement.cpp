@@ -57,12 +57,17 @@ TEST_F(WindowTest, SavedFramesAreClampedOntoTheirOwnScreen) {
     EXPECT_EQ(k.bottom, 300);
 }
 
-TEST_F(WindowTest, ChartsOnTwoScreensTileEachFromItsOrigin) {
+namespace {
+// Two screens side by side, and a chart saved on each at these frames.
+std::pair<WindowRef, WindowRef> ChartsOnTwoScreens(WindowTest& t, const Rect& left, const Rect& right) {
     Rect screens[2] = {{0, 0, 768, 1024}, {0, 1024, 768, 2048}};
     KWSetTestScreens(screens, 2);
-    Rect left{100, 100, 400, 500}, right{100, 1200, 400, 1600};
-    WindowRef a = OpenChart(DataFile("L", &left));
-    WindowRef b = OpenChart(DataFile("R", &right));
+    return {t.OpenChart(t.DataFile("L", &left)), t.OpenChart(t.DataFile("R", &right))};
+}
+}  // namespace
+
+TEST_F(WindowTest, ChartsOnTwoScreensTileEachFromItsOrigin) {
+    auto [a, b] = ChartsOnTwoScreens(*this, Rect{100, 100, 400, 500}, Rect{100, 1200, 400, 1600});
     DoTileWindows();
     Rect fa = Frame(a), fb = Frame(b);
     EXPECT_EQ(fa.left, 0);
@@ -70,4 +75,34 @@ TEST_F(WindowTest, ChartsOnTwoScreensTileEachFromItsOrigin) {
     EXPECT_EQ(fb.left, 1024);
     EXPECT_EQ(fb.top, 0);
     EXPECT_EQ(fb.bottom - fb.top, 768);
+}
+
+// A window's content corner in global coordinates, as the window's own port maps its origin,
+// with the caller's port kept; and the screen a window lies on, the main screen without colour.
+TEST_F(WindowTest, AWindowsGlobalCornerAndTheScreenItLiesOn) {
+    auto [a, b] = ChartsOnTwoScreens(*this, Rect{100, 100, 400, 500}, Rect{120, 1200, 400, 1600});
+    for (WindowRef w : {a, b}) {
+        SetPortWindowPort(w);
+        Point want{0, 0};
+        LocalToGlobal(&want);
+        SetPortWindowPort(w == a ? b : a);
+        Point got{-1, -1};
+        EXPECT_EQ(GetGlobalTopLeft(&got, w), &got);
+        EXPECT_EQ(got.v, want.v);
+        EXPECT_EQ(got.h, want.h);
+        GrafPtr port = nullptr;
+        GetPort(&port);
+        EXPECT_EQ(port, GetWindowPort(w == a ? b : a));
+    }
+    Point corner;
+    GetGlobalTopLeft(&corner, b);
+    EXPECT_GE(corner.h, 1024);
+    Rect r;
+    EXPECT_EQ(GetWindowDeviceRect(&r, b), &r);
+    EXPECT_EQ((std::vector<int>{r.top, r.left, r.bottom, r.right}), (std::vector<int>{0, 1024, 768, 2048}));
+    GetWindowDeviceRect(&r, a);
+    EXPECT_EQ((std::vector<int>{r.top, r.left, r.bottom, r.right}), (std::vector<int>{0, 0, 768, 1024}));
+    g.hasColorQD = 0;
+    GetWindowDeviceRect(&r, b);
+    EXPECT_EQ((std::vector<int>{r.top, r.left, r.bottom, r.right}), (std::vector<int>{0, 0, 768, 1024}));
 }

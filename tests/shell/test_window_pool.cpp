@@ -371,3 +371,39 @@ TEST_F(WindowTest, APooledRecordBringsBackItsOwnWindowAndTheChainEnds) {
     EXPECT_EQ(chainLength(), open);
     EXPECT_EQ(g.lastWindow, c);
 }
+
+// A new record put into the front chart window: the window, its place in the chain and its
+// Windows-menu item stay, the record takes the port's size and the title; without a chart in
+// front nothing is taken.
+TEST_F(WindowTest, ARecordPutIntoTheFrontChartTakesItsWindow) {
+    FSSpec file = DataFile("Front");
+    KWWindowRec* spare = ChartRecord(file, "Spare");
+    EXPECT_EQ(UseFrontWindow(spare), nullptr);  // no window at all
+    delete spare;
+    WindowRef back = OpenChart(file, "Back");
+    WindowRef front = OpenChart(file, "Old");
+    ASSERT_EQ(FrontWindow(), front);
+    KWWindowRec* backRec = GetKWWindowPtr(back);
+    KWWindowRec* rec = ChartRecord(file, "New");
+    rec->modified = 1;
+    EXPECT_EQ(UseFrontWindow(rec), front);
+    EXPECT_EQ(GetKWWindowPtr(front), rec);
+    EXPECT_EQ(GetKWWindowPtr(back), backRec);
+    Rect port;
+    GetPortBounds(GetWindowPort(front), &port);
+    EXPECT_EQ(rec->bounds.bottom - rec->bounds.top, port.bottom - port.top);
+    EXPECT_EQ(rec->contentHeight, port.bottom - port.top - 15);
+    EXPECT_EQ(rec->contentWidth, port.right - port.left - 15);
+    EXPECT_EQ(rec->modified, 0);
+    Str255 title;
+    GetWTitle(front, title);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(title + 1), title[0]), "New");
+    std::vector<std::string> items;
+    for (int16_t i = 1; i <= CountMenuItems(g.menuWindows); ++i) {
+        GetMenuItemText(g.menuWindows, i, title);
+        items.emplace_back(reinterpret_cast<char*>(title + 1), title[0]);
+    }
+    EXPECT_EQ(std::count(items.begin(), items.end(), "New"), 1);
+    EXPECT_EQ(std::count(items.begin(), items.end(), "Old"), 0);
+    EXPECT_EQ(std::count(items.begin(), items.end(), "Back"), 1);
+}

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "platform/alerts.h"
+#include "platform/carbonevents.h"
+#include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/geometry.h"
 #include "platform/qdport.h"
@@ -557,4 +559,48 @@ TEST_F(DialogKit, AWindowBroughtForwardWhileAModalDialogRunsStaysBehindIt) {
     DisposeWindow(gOver);
     DisposeDialog(d);
     gOver = nullptr;
+}
+
+// The default-button procedure makes its item the one Return chooses.
+TEST_F(DialogKit, TheDefaultButtonProcedureMovesTheDefaultItem) {
+    DialogRef d = Make({{{120, 220, 140, 300}, 4, "OK"}, {{120, 120, 140, 200}, 4, "Other"}});
+    EventRecord e{keyDown, 0x0D, TickCount(), {0, 0}, 0};
+    DialogItemIndex hit = 0;
+    ASSERT_TRUE(StdFilterProc(d, &e, &hit));
+    EXPECT_EQ(hit, 1);
+    KWDrawDefaultButton(d, 2);
+    hit = 0;
+    ASSERT_TRUE(StdFilterProc(d, &e, &hit));
+    EXPECT_EQ(hit, 2);
+    DisposeDialog(d);
+}
+
+// The tabbed preferences pane: a tab control still on the current tab is not handled; one
+// moved to another tab shows that tab's pane and hides the others.
+TEST_F(DialogKit, TheTabHandlerSwitchesToThePaneOfTheTabsValue) {
+    DialogRef d = Make({{{120, 220, 140, 300}, 4, "OK"}});
+    g.prefsWindow = d;
+    g.prefsTab = 1;
+    Rect r{10, 10, 30, 300};
+    ControlRef tab = NewControl(d, &r, reinterpret_cast<const uint8_t*>("\x00"), true, 1, 1, 3, 0, 0);
+    ASSERT_NE(tab, nullptr);
+    ControlID id{kProgramSignature, 1};
+    ASSERT_EQ(SetControlID(tab, &id), noErr);
+    EXPECT_EQ(SetControlID(nullptr, &id), paramErr);
+    std::vector<ControlRef> panes;
+    for (int16_t pane = 1; pane <= 3; ++pane) {
+        Rect p{40, 10, 100, 300};
+        panes.push_back(NewControl(d, &p, reinterpret_cast<const uint8_t*>("\x00"), true, 0, 0, 1, 0, 0));
+        ControlID paneID{kProgramSignature, int32_t(128 + pane)};  // the panes' IDs follow the tabs from 129
+        ASSERT_EQ(SetControlID(panes.back(), &paneID), noErr);
+    }
+    EXPECT_EQ(PrefsTabEventHandler(nullptr, nullptr, nullptr), eventNotHandledErr);
+    SetControlValue(tab, 2);
+    EXPECT_EQ(PrefsTabEventHandler(nullptr, nullptr, nullptr), noErr);
+    EXPECT_EQ(g.prefsTab, 2);
+    EXPECT_FALSE(IsControlVisible(panes[0]));
+    EXPECT_TRUE(IsControlVisible(panes[1]));
+    EXPECT_FALSE(IsControlVisible(panes[2]));
+    g.prefsWindow = nullptr;
+    DisposeDialog(d);
 }
