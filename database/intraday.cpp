@@ -229,16 +229,23 @@ int16_t OpenGathered(const FSSpec& spec, int16_t* held) {
     bool anyFound = false;
     std::vector<BarRecord> recs;
     std::vector<TickRing> rings(size_t(n) + 1);
+    // A name the list holds twice keeps both slots: its first row takes the first old slot of
+    // that name, its second the second, as a list's reading finds them.
+    std::vector<bool> taken(oldNames.size(), false);
     for (int16_t s = 1; !err && s <= n; ++s) {
         SecurityRec& e = block->entries[s];
         g.slotToRow[s] = s;
         e.slot = s;
         int j = 0;
         for (size_t k = 0; k < oldNames.size() && !j; ++k) {
+            if (taken[k]) continue;
             Str255 name;
             name[0] = uint8_t(oldNames[k].size());
             std::memcpy(name + 1, oldNames[k].data(), oldNames[k].size());
-            if (EqualString(name, e.name, false, true)) j = int(k) + 1;
+            if (EqualString(name, e.name, false, true)) {
+                j = int(k) + 1;
+                taken[k] = true;
+            }
         }
         if (j == 0 || j > 999) {
             g.slotFirstRecord[s] = g.slotRecordCount[s] = 0;

@@ -82,7 +82,13 @@ OSErr OurStandardPut(Str255 name, FSSpec* spec, OSType fileType, Boolean* replac
     int16_t vRefNum = 0;
     int32_t dirID = 0;
     KWListFolder(&vRefNum, &dirID);
-    if (dirID) (void)KWPathFromFolderID(dirID, &request.folder);  // none: the dialog's documents folder
+    // A folder the user may not write (a list opened read-only from it) takes no file: the
+    // dialog starts in the documents folder then, the name proposed all the same.
+    FSSpec folder{};
+    folder.vRefNum = vRefNum;
+    folder.parID = dirID;  // no name: the folder itself
+    if (dirID && KWMayWrite(&folder))
+        (void)KWPathFromFolderID(dirID, &request.folder);  // none: the dialog's documents folder
     request.types.push_back(fileType);
     request.suggestedName = MacRomanToUtf8(proposed + 1, proposed[0]);
     for (;;) {

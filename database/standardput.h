@@ -9,8 +9,8 @@
 // files a user opens and saves sit.
 void KWListFolder(int16_t* vRefNum, int32_t* dirID);
 
-// Asks where to save, starting in the list's folder: name is proposed ("/" shown as "-", cut
-// to 31 bytes). On a choice fills
+// Asks where to save, starting in the list's folder (in the documents folder when the user may
+// not write the list's): name is proposed ("/" shown as "-", cut to 31 bytes). On a choice fills
 // spec and replacing (the file exists) and answers 0; 1028 on cancel; the dialog's error else.
 // A file the program has open (the main list's file, one of its securities' data files, the
 // file of any open window) is never offered for replacing: the dialog says so and asks again.

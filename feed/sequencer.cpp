@@ -360,6 +360,7 @@ int16_t SequencerBudget(const KWWindowRec* main) {
 void ProcessAmbrel() {
     KWWindowRec* main = MainListRecord();
     if (!main || !main->listBlock || fdLoggingOff()) return;  // a stopped session's replies are dropped
+    fdFollowTradingDay();
     struct TapePass {
         TapePass() {
             BeginTickerPass();

@@ -37,6 +37,7 @@
 #include "database/listwindow.h"
 #include "feed/decoders.h"
 #include "feed/gmchains.h"
+#include "feed/histories.h"
 #include "feed/idstore.h"
 #include "feed/messages.h"
 #include "feed/requests.h"
@@ -210,11 +211,29 @@ bool ConnectNext() {
     return noErr;
 }
 
+// The trading day a live session on `today` quotes: a weekend's is the Friday before it.
+int16_t LiveTradingDay(int16_t today) {
+    int r = ((today % 7) + 7) % 7;  // 5 Saturday, 6 Sunday
+    return int16_t(r == 5 ? today - 1 : r == 6 ? today - 2 : today);
+}
+
+// The day the session last set its trading day on: when it is the trading day too, the
+// session stores live minutes.
+int16_t gSessionToday = 0;
+
+// A new day's row begins without a range, an open, a volume or a trade.
+void ClearDayFields(SecurityRec& e) {
+    e.high = e.low = e.open = 0;
+    e.volume = 0;
+    e.lastTradeMinute = 0;
+    e.lastDate = g.today;
+}
+
 void Subscribe(bool reset) {
     KWWindowRec* main = MainListRecord();
     ListBlock* block = main ? main->listBlock : nullptr;
-    int r = ((g.today % 7) + 7) % 7;  // 5 Saturday, 6 Sunday
-    g.tradingDay = int16_t(r == 5 ? g.today - 1 : r == 6 ? g.today - 2 : g.today);
+    g.tradingDay = LiveTradingDay(g.today);
+    gSessionToday = g.today;
     if (!block) return;
     bool saturday = !fdSubscribesToday();
     int16_t rows = std::min<int16_t>(block->entryCount, kListMaxWhileConnected);
@@ -235,11 +254,9 @@ void Subscribe(bool reset) {
         }
         if (e.slot >= 1 && e.slot < kQuoteSlotCount) g.slotToRow[e.slot] = row;
         if (reset && !saturday) {  // no quote comes to fill a cleared day: the stored one stays
-            e.high = e.low = e.open = e.prevClose = 0;
-            e.volume = 0;
-            e.lastTradeMinute = 0;
+            ClearDayFields(e);
+            e.prevClose = 0;
             e.ticksRequested = 0;
-            e.lastDate = g.today;
         }
     }
     if (!saturday) block->latestDate = g.today;
@@ -474,6 +491,35 @@ void fdNoteLink(bool up) {
     if (up) MessageTickerC(" Link to the server restored ", nullptr, false);
     else MessageTickerC(" Link to the server lost - reconnecting... ", nullptr, true);
     if (KWWindowRec* main = MainListRecord()) Retitle(main);
+}
+
+void fdFollowTradingDay() {
+    if (!g.quoteMonitorOn || LiveTradingDay(g.today) == g.tradingDay) return;
+    KWWindowRec* main = MainListRecord();
+    ListBlock* block = main ? main->listBlock : nullptr;
+    const bool storing = gSessionToday == g.tradingDay && g.intradayFileRef != -1;
+    if (block) {
+        const int16_t rows = std::min<int16_t>(block->entryCount, kListEntryCount - 1);
+        for (int16_t row = 1; row <= rows; ++row) {
+            SecurityRec& e = block->entries[row];
+            if (e.slot < 1 || e.slot >= kQuoteSlotCount || g.slotToRow[e.slot] != row) continue;
+            // The old day's bar in progress is stored as that day's, as a stop stores it; the
+            // next trade starts the new day's first bar.
+            if (storing && e.minuteBar.date == g.tradingDay) (void)UpdateIDOnStop(e.slot, &e);  // the day goes on
+            e.minuteBar = BarRecord{};
+            if (e.last != 0) e.prevClose = e.last;
+            ClearDayFields(e);
+        }
+    }
+    if (storing) (void)SaveSlotTables();  // a checkpoint: the stop saves the tables again
+    g.savedUpTo = 0;
+    g.tradingDay = LiveTradingDay(g.today);
+    gSessionToday = g.today;
+    if (block && fdSubscribesToday()) block->latestDate = g.today;
+    if (main) Retitle(main);
+    // The day that ended joins the data files now, unless the start's update is still under
+    // way: its end checks the histories.
+    if (g.feedConnected && !SessionStartPending() && g.updateIndex >= g.quoteSlotCount) (void)RequestHistories();
 }
 
 void fdTellMarketClosed() {

@@ -33,6 +33,11 @@ bool fdSubscribesToday();
 // The link as the sequencer finds it while the session wants it: a change is told in the
 // ticker and the main window's title, which keeps saying the link is lost until it is back.
 void fdNoteLink(bool up);
+// A live session's trading day follows the clock across midnight: the old day's bar in
+// progress is stored as that day's, each row starts the new day afresh (the old close its
+// previous close), the new day's minutes are stored as its own, and the day that ended is
+// asked for the data files.
+void fdFollowTradingDay();
 // On a day the market is closed a session subscribes and stores nothing: tells the user so in
 // the ticker (the title says it while the session runs).
 void fdTellMarketClosed();

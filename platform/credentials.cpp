@@ -135,6 +135,17 @@ bool ServiceAnswers() {
 
 std::string Text(ConstStr255Param s) { return MacRomanToUtf8(s + 1, s[0]); }
 
+// A password's text on its way to or from the Secret Service: its buffer is sized before the
+// first byte goes in, so no growth leaves a copy behind in freed memory, and is cleared whole
+// as it goes.
+struct SecretText {
+    std::string text;
+    explicit SecretText(size_t room) { text.reserve(room); }
+    ~SecretText() { ::explicit_bzero(text.data(), text.capacity()); }
+    SecretText(const SecretText&) = delete;
+    SecretText& operator=(const SecretText&) = delete;
+};
+
 void Choose() {
     if (gChosen) return;
     gChosen = true;
@@ -172,11 +183,12 @@ OSErr KWSetPassword(ConstStr255Param account, ConstStr255Param password) {
         gMemory[name] = std::move(kept);
         return noErr;
     }
-    std::string secret = Text(password);
+    SecretText secret(size_t(password[0]) * 3);  // a Mac Roman byte is at most 3 bytes of UTF-8
+    AppendMacRomanUtf8(password + 1, password[0], &secret.text);
     Attributes attrs(name);
     GErrorRec* error = nullptr;
     std::string label = "Orravel market-data account " + name;
-    int ok = gApi.store(&kSchema, attrs.table, nullptr, label.c_str(), secret.c_str(), nullptr, &error);
+    int ok = gApi.store(&kSchema, attrs.table, nullptr, label.c_str(), secret.text.c_str(), nullptr, &error);
     if (error) gApi.errorFree(error);
     return ok ? OSErr(noErr) : OSErr(ioErr);
 }
@@ -184,29 +196,37 @@ OSErr KWSetPassword(ConstStr255Param account, ConstStr255Param password) {
 OSErr KWGetPassword(ConstStr255Param account, Str255 password) {
     Choose();
     password[0] = 0;
-    std::string name = Text(account), secret;
+    std::string name = Text(account);
     if (gKind == kKWCredentialsMemory) {
         auto it = gMemory.find(name);
         if (it == gMemory.end()) return fnfErr;
         std::memcpy(password, it->second->page, size_t(it->second->page[0]) + 1);
         return noErr;
-    } else {
-        Attributes attrs(name);
-        GErrorRec* error = nullptr;
-        char* found = gApi.lookup(&kSchema, attrs.table, nullptr, &error);
-        if (error) {
-            gApi.errorFree(error);
-            if (found) gApi.freePassword(found);
-            return ioErr;
-        }
-        if (!found) return fnfErr;
-        secret = found;
-        gApi.freePassword(found);  // libsecret clears the copy as it frees it
     }
-    std::string mac = Utf8ToMacRoman(secret);
-    size_t n = mac.size() > 255 ? 255 : mac.size();
+    Attributes attrs(name);
+    GErrorRec* error = nullptr;
+    char* found = gApi.lookup(&kSchema, attrs.table, nullptr, &error);
+    if (error) {
+        gApi.errorFree(error);
+        if (found) gApi.freePassword(found);
+        return ioErr;
+    }
+    if (!found) return fnfErr;
+    // Converted a character at a time: each one's text is short enough to stay inside its
+    // string, never on the heap, and is cleared before the next.
+    size_t n = 0;
+    for (const char* at = found; *at && n < 255;) {
+        const char* end = at + 1;
+        while (*end && (uint8_t(*end) & 0xC0) == 0x80 && end - at < 4) ++end;
+        SecretText one(0);
+        one.text.assign(at, end);
+        SecretText mac(0);
+        mac.text = Utf8ToMacRoman(one.text);
+        for (size_t i = 0; i < mac.text.size() && n < 255; ++i) password[++n] = uint8_t(mac.text[i]);
+        at = end;
+    }
     password[0] = uint8_t(n);
-    std::memcpy(password + 1, mac.data(), n);
+    gApi.freePassword(found);  // libsecret clears its copy as it frees it
     return noErr;
 }
 

@@ -2,6 +2,7 @@
 // one, then only that bar is drawn, or the chart is rendered whole when the bar does not fit.
 #include "trading/livecharts.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "charts/chartdefs.h"
@@ -24,6 +25,13 @@
 namespace {
 constexpr int16_t kFullRedrawPass = 1000;
 constexpr int16_t kBarsBeforeShift = 1999;  // a block above this makes room before a new bar
+
+// A trade's size added to a bar's volume: a long bar's count (a month of an index's volume) may
+// stand at the largest the block holds already, and stays there.
+void AddVolume(int32_t* volume, int32_t size) {
+    const int64_t sum = int64_t(*volume) + size;
+    *volume = int32_t(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
+}
 
 void DiscardPicture(KWWindowRec* c) {
     if (c->picture) KillPicture(c->picture);
@@ -203,7 +211,7 @@ void UpDateDaily(SecurityRec* e, KWWindowRec* c, WindowRef w, int16_t* passCount
         // Nothing to draw, but the trade's volume still counts: a weekly or monthly bar would
         // otherwise lose it for good.
         if (c->periodicity == periodDaily) b->volume[n] = e->volume;
-        else b->volume[n] += e->tradeSize;
+        else AddVolume(&b->volume[n], e->tradeSize);
         if (RecomputeStudies(c, true)) {
             DiscardPicture(c);
             RenderLater(c, w);
@@ -232,7 +240,7 @@ void UpDateDaily(SecurityRec* e, KWWindowRec* c, WindowRef w, int16_t* passCount
         if (e->high > b->high[n]) b->high[n] = e->high;
         if (e->low < b->low[n] && e->low != 0) b->low[n] = e->low;
         b->close[n] = e->last;
-        b->volume[n] += e->tradeSize;
+        AddVolume(&b->volume[n], e->tradeSize);
     }
     const bool studies = RecomputeStudies(c, true);
     if (redraw) {
@@ -270,7 +278,7 @@ void UpDateMin(SecurityRec* e, KWWindowRec* c, WindowRef w, int16_t* passCount) 
         if (AfterNewBar(c, p, &redraw)) return;
     } else if (b->date[n] == g.tradingDay) {
         MergePrice(b, n, p);
-        b->volume[n] += e->tradeSize;
+        AddVolume(&b->volume[n], e->tradeSize);
         merged = true;
         if (c->windowKind == kindChartDataList) AddToDataList(c, 0);
         else if (OutsideScale(c, p, p)) redraw = 1;
@@ -309,7 +317,7 @@ void UpDate5Min(SecurityRec* e, KWWindowRec* c, WindowRef w, int16_t* passCount)
         b->close[n] = mb.close;
         // The bar spans several minutes: each trade adds its size, as the one-minute and tick
         // updaters do, where the minute bar only knows its own minute's volume.
-        b->volume[n] += e->tradeSize;
+        AddVolume(&b->volume[n], e->tradeSize);
         if (c->windowKind == kindChartDataList) AddToDataList(c, 0);
         else if (OutsideScale(c, mb.high, mb.low)) redraw = 1;
         if (c->chartStyle == stylePointFigure) UpdatePF(c, 0);
@@ -353,7 +361,7 @@ void UpDateTickChart(SecurityRec* e, KWWindowRec* c, WindowRef w, int16_t* passC
         int16_t n = c->lastBar;
         ++c->pfReversal;
         MergePrice(b, n, e->last);
-        b->volume[n] += e->tradeSize;
+        AddVolume(&b->volume[n], e->tradeSize);
         if (c->pfReversal >= k) {
             CheckCurrentTools(&redraw, e->last, c);
             if (c->windowKind == kindChartDataList) AddToDataList(c, 1);

@@ -179,6 +179,26 @@ TEST_F(IntradayTest, TheStartKeepsEveryMinuteOfASlotsDataPartInTimeOrder) {
 // A list read while the feed is stopped (the next run's start) finds its securities' slots by
 // the names the store keeps, whatever order the list has since, and reads their minutes
 // without a session; a security the store does not name has none.
+// A list that holds a security twice: each of its rows keeps its own slot's minutes through the
+// next start, the first row the first slot of the name, the second row the second.
+TEST_F(IntradayTest, ARebuildKeepsBothSlotsOfANameTheListHoldsTwice) {
+    SetP(main.block->entries[3].name, "Sec1");
+    ASSERT_EQ(SetUpIntraDayFile(nullptr, nullptr), errFullUpdateDue);
+    const BarRecord first{10, 9, 9.5f, 100, 6999, 9.2f, 600}, second{11, 9, 10.5f, 50, 6999, 9.6f, 640};
+    ASSERT_EQ(WriteIntradayRecords(1, 1, &first, 1), noErr);
+    ASSERT_EQ(WriteIntradayRecords(3, 1, &second, 1), noErr);
+    for (int s : {1, 3}) g.slotFirstRecord[s] = g.slotRecordCount[s] = 1;
+    ASSERT_EQ(CloseIntradayStore(), noErr);  // the stop saves the tables
+    (void)SetUpIntraDayFile(nullptr, nullptr);
+    for (const auto& [row, minute] : std::map<int, int32_t>{{1, 600}, {3, 640}}) {
+        const int32_t slot = main.block->entries[row].slot;
+        std::vector<BarRecord> recs;
+        ASSERT_EQ(ReadIntradaySlot(slot, &recs), noErr);
+        EXPECT_EQ(g.slotRecordCount[slot], 1) << "row " << row;
+        EXPECT_EQ(recs[0].openInterest, minute) << "row " << row;
+    }
+}
+
 TEST_F(IntradayTest, AListReadAfterASessionFindsItsSlotsByName) {
     ASSERT_EQ(SetUpIntraDayFile(nullptr, nullptr), errFullUpdateDue);
     BarRecord r1{10, 9, 9.5f, 100, 6999, 9.2f, 600}, r2{11, 9, 10.5f, 50, 6999, 9.6f, 601};

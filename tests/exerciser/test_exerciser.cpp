@@ -1325,22 +1325,6 @@ std::map<std::string, storereading::SlotMinutes> WhileUnchanged(const std::strin
 // minute the killed one stored.
 bool KilledSession(int seed) { return !SessionClock(seed).empty() && seed % 3 == 0; }
 
-// The clock text of now for a process started now: `base` (ORRAVEL_CLOCK's form, its rate kept)
-// moved on by the real time since startMs at its rate, across midnight as the calendar runs.
-std::string ClockAt(const std::string& base, int64_t startMs) {
-    int64_t start = 0, rate = 1;
-    const size_t suffix = base.rfind(" x");
-    if (!KWParseClockText(base.c_str(), &start, &rate)) return base;
-    const int64_t wallMs = std::max<int64_t>(0, clocktext::WallMs() - startMs);
-    const std::time_t wall = std::time_t(KWEasternWallSeconds(start + wallMs * rate / 1000));
-    std::tm tm{};
-    gmtime_r(&wall, &tm);
-    char text[48];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
-                  tm.tm_hour, tm.tm_min, tm.tm_sec);
-    return text + (suffix == std::string::npos ? std::string() : base.substr(suffix));
-}
-
 // The file damaged as the plan says, the same way for the same seed.
 void Damage(const std::string& path, const std::string& how, int seed) {
     std::error_code ec;
@@ -1490,7 +1474,7 @@ Result RunSession(int seed, int seconds) {
         const char* inherited = std::getenv("ORRAVEL_CLOCK");
         const std::string inheritedClock = inherited ? inherited : "";
         if (clock.empty()) unsetenv("ORRAVEL_CLOCK");
-        else setenv("ORRAVEL_CLOCK", (simStarted ? ClockAt(clock, simStarted) : clock).c_str(), 1);
+        else setenv("ORRAVEL_CLOCK", (simStarted ? clocktext::ClockNow(clock, simStarted) : clock).c_str(), 1);
         // The clock runs from the simulator's start, not from its first words: on a fast clock
         // a second of start-up would put it hours behind the program.
         const int64_t starting = clocktext::WallMs();
@@ -1520,7 +1504,7 @@ Result RunSession(int seed, int seconds) {
             {"ORRAVEL_EXERCISE_LIVE_FIRST", std::to_string(liveFirst)},
             {"ORRAVEL_EXERCISE_CHECK_START", checkStart ? "1" : "0"},
             {"ORRAVEL_FEED_PORT", std::to_string(port)}};
-        if (!clock.empty()) set.push_back({"ORRAVEL_CLOCK", ClockAt(clock, simStarted)});
+        if (!clock.empty()) set.push_back({"ORRAVEL_CLOCK", clocktext::ClockNow(clock, simStarted)});
         // Over several days the user lets the quotes run, so that each day's market is met live.
         if (first && plan.clockKind == "days") set.push_back({"ORRAVEL_EXERCISE_LEAVE_LIVE", "1"});
         if (first && plan.signal && plan.signalMs < 0)

@@ -87,68 +87,89 @@ TEST(MemoryStore, KeepsPasswordsForTheRunOnly) {
     EXPECT_EQ(KWGetPassword(account, out), fnfErr);
 }
 
-// A password kept in memory lies in memory a core dump leaves out ("dd" among the mapping's
-// flags), and nowhere else once the caller's copies are gone. The test keeps its own copy and
-// its reads in such memory too, so that they are not counted.
+// A password of `kLength` bytes as a test knows it, built rather than a literal, in memory a core
+// dump leaves out, beside room for the test's reads of the process's memory, so that neither is
+// counted. A copy is found by the password's last `kTail` bytes: a freed block keeps those of a
+// long password, whatever the allocator writes over its first bytes.
+template <size_t kLength, size_t kTail = kLength>
+struct KnownSecret {
+    static constexpr size_t kScratch = size_t(64) << 20;
+    char* scratch = nullptr;
+    KnownSecret() {
+        void* p = mmap(nullptr, kScratch, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED || madvise(p, kScratch, MADV_DONTDUMP) != 0) return;
+        scratch = static_cast<char*>(p);
+        for (size_t i = 0; i < kLength; ++i) scratch[i] = char('A' + (i * 7 + 3 + i / 26) % 26);
+    }
+    ~KnownSecret() {
+        if (scratch) munmap(scratch, kScratch);
+    }
+    // The copies of the password in the process's anonymous private memory: those a core dump
+    // would hold ("dd" not among the mapping's flags) and those it leaves out.
+    std::pair<int, int> Copies() const {
+        const int mem = open("/proc/self/mem", O_RDONLY | O_CLOEXEC);
+        if (mem < 0) return {-1, -1};
+        int inDumped = 0, inLeftOut = 0;
+        std::ifstream maps("/proc/self/smaps");
+        std::string line, range, perms, inode;
+        auto look = [&](bool leftOut) {  // anonymous private memory only: a file's past its end would fault
+            if (range.empty() || perms.size() < 4 || perms[0] != 'r' || perms[3] != 'p' || inode != "0") return;
+            const size_t dash = range.find('-');
+            uintptr_t lo = std::stoull(range.substr(0, dash), nullptr, 16);
+            const uintptr_t hi = std::stoull(range.substr(dash + 1), nullptr, 16);
+            if (hi - lo > (size_t(1) << 30) || (lo <= uintptr_t(scratch) && uintptr_t(scratch) < hi)) return;
+            char* buffer = scratch + 4096;
+            const size_t room = kScratch - 4096 - kTail;
+            for (; lo < hi; lo += room) {  // through /proc/self/mem: the sanitizers stop plain reads of red zones
+                const ssize_t got = pread(mem, buffer, std::min<size_t>(room + kTail, hi - lo), off_t(lo));
+                if (got < ssize_t(kTail)) break;
+                for (const char* at = buffer; (at = static_cast<const char*>(memmem(at, size_t(buffer + got - at),
+                                                                                    scratch + kLength - kTail, kTail)));
+                     ++at)
+                    ++(leftOut ? inLeftOut : inDumped);
+            }
+        };
+        while (std::getline(maps, line)) {
+            if (line.rfind("VmFlags:", 0) == 0) {
+                look(line.find(" dd") != std::string::npos);
+                range.clear();
+            } else if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) &&
+                       line.find(':') > line.find(' ')) {
+                std::istringstream fields(line);
+                std::string offset, dev;
+                fields >> range >> perms >> offset >> dev >> inode;
+            }
+        }
+        close(mem);
+        return {inDumped, inLeftOut};
+    }
+    // The password stored for the account and read back, the caller's copies cleared after.
+    void StoreAndRead(ConstStr255Param account) const {
+        Str255 pw{uint8_t(kLength)};
+        std::memcpy(pw + 1, scratch, kLength);
+        ASSERT_EQ(KWSetPassword(account, pw), noErr);
+        Str255 out{};
+        ASSERT_EQ(KWGetPassword(account, out), noErr);
+        EXPECT_TRUE(out[0] == kLength && std::memcmp(out + 1, scratch, kLength) == 0);
+        explicit_bzero(pw, sizeof pw);
+        explicit_bzero(out, sizeof out);
+    }
+};
+
+// A password kept in memory lies in memory a core dump leaves out, and nowhere else once the
+// caller's copies are gone.
 TEST(MemoryStore, APasswordLiesOnlyInMemoryLeftOutOfCoreDumps) {
-    constexpr size_t kLength = 23, kScratch = size_t(64) << 20;
-    auto* scratch =
-        static_cast<char*>(mmap(nullptr, kScratch, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
-    ASSERT_NE(scratch, MAP_FAILED);
-    ASSERT_EQ(madvise(scratch, kScratch, MADV_DONTDUMP), 0);
-    char* secret = scratch;  // the password as the test knows it, built rather than a literal
-    for (size_t i = 0; i < kLength; ++i) secret[i] = char('A' + (i * 7 + 3) % 26);
+    KnownSecret<23> secret;
+    ASSERT_NE(secret.scratch, nullptr);
     KWCredentialsUseMemory();
     const uint8_t account[] =
         "\x02"
         "ab";
-    {
-        Str255 pw{uint8_t(kLength)};
-        std::memcpy(pw + 1, secret, kLength);
-        ASSERT_EQ(KWSetPassword(account, pw), noErr);
-        Str255 out{};
-        ASSERT_EQ(KWGetPassword(account, out), noErr);
-        EXPECT_TRUE(out[0] == kLength && std::memcmp(out + 1, secret, kLength) == 0);
-        std::memset(pw, 0, sizeof pw);
-        std::memset(out, 0, sizeof out);
-    }
-    const int mem = open("/proc/self/mem", O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(mem, 0);
-    int inDumped = 0, inLeftOut = 0;
-    std::ifstream maps("/proc/self/smaps");
-    std::string line, range, perms, inode;
-    auto look = [&](bool leftOut) {  // anonymous private memory only: a file's past its end would fault
-        if (range.empty() || perms.size() < 4 || perms[0] != 'r' || perms[3] != 'p' || inode != "0") return;
-        const size_t dash = range.find('-');
-        uintptr_t lo = std::stoull(range.substr(0, dash), nullptr, 16);
-        const uintptr_t hi = std::stoull(range.substr(dash + 1), nullptr, 16);
-        if (hi - lo > (size_t(1) << 30) || (lo <= uintptr_t(scratch) && uintptr_t(scratch) < hi)) return;
-        char* buffer = scratch + 4096;
-        const size_t room = kScratch - 4096 - kLength;
-        for (; lo < hi; lo += room) {  // through /proc/self/mem: the sanitizers stop plain reads of red zones
-            const ssize_t got = pread(mem, buffer, std::min<size_t>(room + kLength, hi - lo), off_t(lo));
-            if (got < ssize_t(kLength)) break;
-            for (const char* at = buffer;
-                 (at = static_cast<const char*>(memmem(at, size_t(buffer + got - at), secret, kLength))); ++at)
-                ++(leftOut ? inLeftOut : inDumped);
-        }
-    };
-    while (std::getline(maps, line)) {
-        if (line.rfind("VmFlags:", 0) == 0) {
-            look(line.find(" dd") != std::string::npos);
-            range.clear();
-        } else if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) &&
-                   line.find(':') > line.find(' ')) {
-            std::istringstream fields(line);
-            std::string offset, dev;
-            fields >> range >> perms >> offset >> dev >> inode;
-        }
-    }
-    close(mem);
+    secret.StoreAndRead(account);
+    const auto [inDumped, inLeftOut] = secret.Copies();
     EXPECT_GE(inLeftOut, 1);
     EXPECT_EQ(inDumped, 0) << "copies of the password a core dump would hold";
     EXPECT_EQ(KWDeletePassword(account), noErr);
-    munmap(scratch, kScratch);
 }
 
 // Runs inside a private session bus with gnome-keyring started by the outer test.
@@ -166,6 +187,13 @@ TEST_F(OldPassword, KeyringInner) {
     EXPECT_EQ(std::string(reinterpret_cast<char*>(found + 1), found[0]), kPassword);
     EXPECT_EQ(KWDeletePassword(trader), noErr);
     EXPECT_EQ(KWGetPassword(trader, found), fnfErr);
+    // Stored in the keyring and read back, the password leaves no copy of the program's behind
+    // once the caller's are cleared: what the service keeps is the service's, outside the process.
+    KnownSecret<64, 32> secret;
+    ASSERT_NE(secret.scratch, nullptr);
+    secret.StoreAndRead(trader);
+    EXPECT_EQ(secret.Copies().first, 0) << "copies of the password left in the program's memory";
+    EXPECT_EQ(KWDeletePassword(trader), noErr);
 }
 
 TEST(Keyring, MovesThePasswordIntoARealKeyring) {

@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -395,6 +396,18 @@ TEST(LiveStoreChild, DISABLED_Run) {
              storeWhole("3 s after the start"),
              {"the update", [] { return UpdateDone(); }, 120000},
              storeWhole("after the update")});
+    } else if (phase == "midnight") {
+        // Live from Monday evening through the night into Tuesday's market on a fast clock,
+        // the quotes left running: the quit comes once two hours of Tuesday's market are past.
+        add(ServerStages());
+        add(StartStages());
+        add({{"the update", [] { return UpdateDone(); }, 120000},
+             {"two hours of Tuesday's market",
+              [] {
+                  const DayNumber tuesday = Day(2026, 12, 22);
+                  return g.today > tuesday || (g.today == tuesday && g.nowMinute >= 11 * 60 + 30);
+              },
+              120000}});
     } else {
         add(StartStages());
         updated("after the program quit and started again");
@@ -404,6 +417,8 @@ TEST(LiveStoreChild, DISABLED_Run) {
     if (phase == "damaged-week") {  // the list's opening says what the start will drop, and only that
         ASSERT_EQ(alerts.size(), 1u);
         EXPECT_NE(alerts.front().find("drops them and keeps every other minute"), std::string::npos) << alerts.front();
+    } else if (phase == "midnight") {  // a start after the collection's end asks whether to update its minutes too
+        for (const std::string& a : alerts) EXPECT_NE(a.find("update intraday"), std::string::npos) << a;
     } else {
         EXPECT_TRUE(alerts.empty()) << alerts.front();
     }
@@ -680,6 +695,38 @@ TEST(LiveStore, DaysOfSessionsJoinTheStoreAndTheDataFilesOnce) {
                 if (d > Day(2026, 12, 18)) after.push_back(d);
             EXPECT_EQ(after, expected) << name << ": the session days after the stored ones";
         }
+    }
+    if (!HasFailure()) fs::remove_all(root);
+}
+
+// A session live from Monday evening across midnight into Tuesday's market, the program and the
+// simulator as their own processes on one fast clock: each slot holds Tuesday's minutes as
+// Tuesday's, after Monday's, in time order and none twice, and Monday joins the data files once.
+TEST(LiveStore, ASessionLiveAcrossMidnightStoresTheNextDayAsItsOwn) {
+    const std::string root = ScratchRoot();
+    ASSERT_FALSE(root.empty());
+    const std::string folder = root + "/app/Demo Data";
+    const std::string failure =
+        RunChild(root, "midnight", WallMs(), 0, {{"ORRAVEL_LIVESTORE_CLOCK", "2026-12-21 20:00 x1200"}});
+    EXPECT_EQ(failure, "") << "the run failed";
+    const int16_t monday = int16_t(Day(2026, 12, 21)), tuesday = int16_t(Day(2026, 12, 22));
+    ExpectDaysInOrder(folder, "after the quit", {monday});
+    int withMonday = 0, withTuesday = 0;
+    for (const auto& [name, minutes] : StoredMinutes(folder + "/Intraday1")) {
+        auto holds = [&minutes](int16_t day) {
+            return std::any_of(minutes.begin(), minutes.end(), [day](const Minute& m) { return m.first == day; });
+        };
+        if (!holds(monday)) continue;
+        ++withMonday;
+        if (holds(tuesday)) ++withTuesday;
+        else ADD_FAILURE() << name << " holds no minute of Tuesday";
+    }
+    EXPECT_GE(withMonday, 15);
+    for (const char* name : {"Acme Industries", "Borealis Energy", "Delta Foods", "Dow Industrials"}) {
+        std::vector<int16_t> after;
+        for (int16_t d : DataFileDays(folder + "/" + name))
+            if (d > Day(2026, 12, 18)) after.push_back(d);
+        EXPECT_EQ(after, std::vector<int16_t>{monday}) << name << ": the days after the demo's Friday";
     }
     if (!HasFailure()) fs::remove_all(root);
 }

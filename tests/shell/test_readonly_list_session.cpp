@@ -87,7 +87,7 @@ TEST_F(ReadOnlyListChild, DISABLED_Run) {
     ASSERT_GT(names.size(), 4u);
     fs::permissions(Demo(""), fs::perms(0555));
     const auto before = FilesUnder(Demo(""));
-    size_t atStart = 0, afterOpen = 0, afterChart = 0, afterCopy = 0, afterReopen = 0, saveAsked = 0;
+    size_t atStart = 0, afterOpen = 0, afterChart = 0, afterCopy = 0, afterReopen = 0, saveAsked = 0, saveAsAsked = 0;
     std::string copyTitle;
     auto listAtRest = [] { return MainListBlock() && MainListBlock()->entryCount > 4 && AtRest(); };
     const int status =
@@ -107,6 +107,7 @@ TEST_F(ReadOnlyListChild, DISABLED_Run) {
                 Until([] { return FrontKind() != kindChart && AtRest(); }, "the chart closed"),
                 [&] {
                     afterChart = alerts.size();
+                    saveAsAsked = asked.size();
                     answers = {copy};
                     ASSERT_TRUE(Choose("File", "Save As…", g.mainWindow));
                 },
@@ -154,9 +155,17 @@ TEST_F(ReadOnlyListChild, DISABLED_Run) {
               1u);
     EXPECT_EQ(Count(std::vector<std::string>(alerts.begin() + long(afterReopen), alerts.end()), kReadOnlyNote), 0u);
     if (!alerts.empty()) EXPECT_NE(alerts.front().find("File > Save As"), std::string::npos) << alerts.front();
-    // File > Save of the changed read-only list asked for a file, as Save As does.
+    // File > Save of the changed read-only list asked for a file, as Save As does; both dialogs
+    // start in a folder the user may write, the list's name proposed.
     ASSERT_GT(asked.size(), saveAsked);
     EXPECT_TRUE(asked[saveAsked].save);
+    for (const size_t at : {saveAsAsked, saveAsked}) {
+        ASSERT_LT(at, asked.size());
+        const KWNavRequest& r = asked[at];
+        const std::string start = r.folder.empty() ? KWDocumentsFolder() : r.folder;
+        EXPECT_EQ(::access(start.c_str(), W_OK), 0) << "the save dialog starts in " << start << ", not writable";
+        EXPECT_EQ(r.suggestedName, "A Tour List");
+    }
     EXPECT_EQ(copyTitle.rfind("Tour Copy", 0), 0u) << copyTitle;
     // The copy holds the whole list, each security's data file copied beside it.
     EXPECT_EQ(listtest::NamesIn(copy), names);

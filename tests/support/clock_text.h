@@ -7,26 +7,32 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <string>
 
+#include "platform/timezone.h"
+
 namespace clocktext {
-// The clock text of now: `base` ("YYYY-MM-DD HH:MM", a weekday's Eastern time) moved on by the
-// seconds since `start` (a wall-clock time in milliseconds since the epoch).
-inline std::string ClockNow(const std::string& base, int64_t startMs) {
-    int y, mo, d, h, mi;
-    if (std::sscanf(base.c_str(), "%d-%d-%d %d:%d", &y, &mo, &d, &h, &mi) != 5) return base;
-    const int64_t nowMs =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-            .count();
-    const int64_t secs = h * 3600 + mi * 60 + std::max<int64_t>(0, nowMs - startMs) / 1000;
-    char text[40];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", y, mo, d, int(secs / 3600 % 24),
-                  int(secs / 60 % 60), int(secs % 60));
-    return text;
-}
 inline int64_t WallMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
+// The clock text of now: `base` (ORRAVEL_CLOCK's form, "YYYY-MM-DD HH:MM", a weekday's Eastern
+// time, with its rate " xN" when it has one, which is kept) moved on by the real time since
+// `startMs` (a wall-clock time in milliseconds since the epoch) at its rate, across midnight as
+// the calendar runs.
+inline std::string ClockNow(const std::string& base, int64_t startMs) {
+    int64_t start = 0, rate = 1;
+    const size_t suffix = base.rfind(" x");
+    if (!KWParseClockText(base.c_str(), &start, &rate)) return base;
+    const int64_t wallMs = std::max<int64_t>(0, WallMs() - startMs);
+    const std::time_t wall = std::time_t(KWEasternWallSeconds(start + wallMs * rate / 1000));
+    std::tm tm{};
+    gmtime_r(&wall, &tm);
+    char text[48];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                  tm.tm_hour, tm.tm_min, tm.tm_sec);
+    return text + (suffix == std::string::npos ? std::string() : base.substr(suffix));
+}
 }  // namespace clocktext

@@ -1,6 +1,7 @@
 // Live chart updates: a trade extends or starts the newest bar by periodicity, draws only that
 // bar while it fits, and renders the chart whole (ending the pass) when it does not.
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -95,6 +96,25 @@ TEST_F(LiveCharts, AWeekOfTradesMakesOneWeeklyBarAndTheNextMondayANewOne) {
     Trade(60, 100, 600);
     EXPECT_EQ(c->lastBar, n + 1);
     EXPECT_FLOAT_EQ(c->bars->open[n + 1], 60);
+}
+
+// A weekly bar whose volume stands at the largest the block holds (a long bar of an index's
+// volume) keeps it through more trades, at a new price and at the same one.
+TEST_F(LiveCharts, AWeeklyBarAtTheLargestVolumeStaysThere) {
+    List("FULLWEEK", 300);
+    WindowRef w = Open(entry->dataFile, 0, 2);
+    ASSERT_TRUE(w);
+    KWWindowRec* c = Chart(w);
+    g.tradingDay = DayNumber(c->bars->date[c->lastBar] - WeekdayIndex(c->bars->date[c->lastBar]) + 7);
+    NewDay();
+    Trade(50, 100, 600);
+    const int16_t n = c->lastBar;
+    c->bars->volume[n] = INT32_MAX - 10;
+    Trade(51, 6569, 601);
+    EXPECT_EQ(c->bars->volume[n], INT32_MAX);
+    Trade(51, 6569, 602);
+    EXPECT_EQ(c->bars->volume[n], INT32_MAX);
+    EXPECT_EQ(c->lastBar, n);
 }
 
 TEST_F(LiveCharts, OneMinuteBarsFollowTheMinuteAndIgnoreARepeat) {
