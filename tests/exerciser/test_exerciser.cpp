@@ -1006,8 +1006,20 @@ void RunChild() {
     });
     InstallHooks(s);
     std::thread watchdog;
-    QTimer driver, heart;
+    QTimer driver, heart, early;
+    // An alert the start-up raises before the first idle turn (a start list in a folder the user
+    // may not change is opened read-only, and says so) waits for its answer as any other does.
+    QObject::connect(&early, &QTimer::timeout, [&] {
+        WindowRef front = FrontWindow();
+        DialogRef dialog = front ? GetDialogFromWindow(front) : nullptr;
+        if (!dialog || !dialog->title.empty()) return;
+        if (dialog != s.lastDialog) s.Saw("alert: " + AlertText(dialog));
+        s.lastDialog = dialog;
+        Dialog(s, dialog);
+    });
+    early.start(50);
     KWSetFirstIdleHook([&] {
+        early.stop();
         // The session's time runs from here: a start-up slowed by a loaded machine takes none of it.
         s.deadline = Clock::now() + length;
         if (mayFail) s.sureUntil = Clock::now() + std::chrono::seconds(8);
