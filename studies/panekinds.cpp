@@ -261,10 +261,6 @@ constexpr const PaneKindInfo& Row(int16_t kind) { return kPaneKinds[kind - 1]; }
 
 std::span<const PaneKindInfo> PaneKinds() { return kPaneKinds; }
 
-const PaneKindInfo* PaneKind(int16_t kind) {
-    return kind >= 1 && kind <= int16_t(std::size(kPaneKinds)) ? &kPaneKinds[kind - 1] : nullptr;
-}
-
 void RunPaneKind(KWWindowRec* c, StudyRec* s, const PaneKindInfo& k) {
     if (!c || !s) return;
     const PaneFrame f = BeginPane(c, s, k.kind);

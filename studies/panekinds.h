@@ -68,10 +68,8 @@ struct PaneKindInfo {
     void (*run)(KWWindowRec* chart, StudyRec* study);
 };
 
-// The pane kinds with a procedure (1-21), kind k in entry k - 1; the entry of a kind, null for
-// the empty kinds 22-24.
+// The pane kinds with a procedure (1-21), kind k in entry k - 1.
 std::span<const PaneKindInfo> PaneKinds();
-const PaneKindInfo* PaneKind(int16_t kind);
 
 // The frame of every pane procedure, given its kind's row: BeginPane, the working parameters,
 // the styles on a fresh drawing, the kind's own steps, the first bar, the legend, the run over
