@@ -70,6 +70,22 @@ void PostKey(uint8_t ch, uint8_t code, uint16_t mods = 0) {
     KWPostEvent(EventRecord{keyDown, uintptr_t(ch) | uintptr_t(code) << 8, TickCount(), {0, 0}, mods});
 }
 
+// An alert of either kind made with the front window as it stands: 0 from the ALRT resource
+// (its text given by ParamText), 1 a standard stop alert.
+DialogRef NewTestAlert(int kind) {
+    static const uint8_t text[] =
+        "\x0B"
+        "Disk full.";
+    static const uint8_t err[] =
+        "\x05"
+        "Oops.";
+    if (kind == 0) {
+        ParamText(text, nullptr, nullptr, nullptr);
+        return KWNewAlertDialog(300, 0);
+    }
+    return KWNewStandardAlertDialog(kAlertStopAlert, err, nullptr);
+}
+
 struct DialogKit : ::testing::Test {
     int16_t resFile = -1;
     void SetUp() override {
@@ -396,15 +412,8 @@ TEST_F(DialogKit, AlertsSitOverTheirWindowCarryNoMenuBarAndEscapeClosesOneButton
     WindowRef raiser = NewCWindow(nullptr, &far, nullptr, true, 0, nullptr, true, nullptr);
     ASSERT_TRUE(raiser);
     SelectWindow(raiser);
-    const uint8_t text[] =
-        "\x0B"
-        "Disk full.";
-    ParamText(text, nullptr, nullptr, nullptr);
-    const uint8_t err[] =
-        "\x05"
-        "Oops.";
     for (int kind = 0; kind < 2; ++kind) {  // each made while the raiser is in front, as alerts come
-        DialogRef a = kind == 0 ? KWNewAlertDialog(300, 0) : KWNewStandardAlertDialog(kAlertStopAlert, err, nullptr);
+        DialogRef a = NewTestAlert(kind);
         ASSERT_TRUE(a);
         EXPECT_EQ(a->widget->menuBar, nullptr) << "an alert shows no menu bar";
         Rect over, box;
@@ -431,15 +440,8 @@ TEST_F(DialogKit, AnAlertFromADialogStandsClearOfItInItsBorder) {
     DialogRef dialog = Make({{{10, 10, 30, 80}, kButtonDialogItem, "OK"}}, Rect{100, 200, 300, 600});
     ASSERT_TRUE(dialog);
     SelectWindow(dialog);
-    const uint8_t text[] =
-        "\x0B"
-        "Disk full.";
-    ParamText(text, nullptr, nullptr, nullptr);
-    const uint8_t err[] =
-        "\x05"
-        "Oops.";
     for (int kind = 0; kind < 2; ++kind) {
-        DialogRef a = kind == 0 ? KWNewAlertDialog(300, 0) : KWNewStandardAlertDialog(kAlertStopAlert, err, nullptr);
+        DialogRef a = NewTestAlert(kind);
         ASSERT_TRUE(a);
         Rect over, box, common;
         GetWindowBounds(dialog, kWindowStructureRgn, &over);
