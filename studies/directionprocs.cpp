@@ -100,8 +100,6 @@ void GetMACD(KWWindowRec* c, StudyRec* s, float* close) {
 
 void GetTRIX(KWWindowRec* c, StudyRec* s, float* close) {
     SetLabelRect(c, s);
-    s->firstIndex = 1;
-    s->lastIndex = int16_t(StudyLast(c));
     const int n = int(s->params[0]);
     if (!ClearStudySeries(s, 0) || !ClearStudySeries(s, 1)) return;
     ComputeTRIX(close, s->lastIndex, n, int(s->params[1]), s->lineOn[1] != 0, s->series[0], s->series[1]);
@@ -128,13 +126,12 @@ void GetTRIX(KWWindowRec* c, StudyRec* s, float* close) {
 
 void GetCCI(KWWindowRec* c, StudyRec* s, float* high, float* low, float* close) {
     SetLabelRect(c, s);
-    if (s->computedFrom < 1 || s->firstIndex < s->computedFrom) {
-        for (int i = 0; i < 4; ++i)
-            if (!ClearStudySeries(s, i)) return;
-        ComputeCCI(high, low, close, s->lastIndex, int(s->params[0]), s->series[0], s->series[1], s->series[2],
-                   s->series[3]);
-        s->computedFrom = 50;
-    }
+    // Computed on every call: the first bar is 1, before the marker.
+    for (int i = 0; i < 4; ++i)
+        if (!ClearStudySeries(s, i)) return;
+    ComputeCCI(high, low, close, s->lastIndex, int(s->params[0]), s->series[0], s->series[1], s->series[2],
+               s->series[3]);
+    s->computedFrom = 50;
     if (!s->drawn || !s->series[0]) return;
     SetFirstX(c, s, s->series[0]);
     FindRange(s, -300, 300);

@@ -26,6 +26,8 @@ constexpr PaneParam Inside(int16_t slot, int16_t low, int16_t high, PaneReportRu
 constexpr int16_t kMax = kMaxChartBars;
 constexpr PaneBars kNoBars{0, 0, 0};
 constexpr PaneBars kFromBarOne{0, 0, 1};
+// True range and its average start at the first bar with a whole period of ranges before it.
+constexpr PaneBars kAfterRanges{1, 0, 2};
 
 // The kinds' own steps.
 bool FreshDrawing(const PaneFrame& f) { return f.drawing && f.setUp; }
@@ -164,7 +166,7 @@ constexpr PaneKindInfo kPaneKinds[] = {
     {underMACD, DoMACD, {Period(slotMACDSignal, 2, 9), Period(slotMACDFast, 1, 12), Period(slotMACDSlow, 1, 26)},
      {elemMACDHistogram, elemMACDLine, elemMACDSignal, elemNone}, 3, linesWhenShown, "MACD (", 3, firstLeft, kNoBars, firstOne, kNoBars, kNoBars, MACDOwn, RunMACD},
     {underCCI, DoCCI, {Period(slotCCIPeriod, 1, 11), Inside(slotCCIAverage, -kMax, kMax, reportZero), kZero},
-     {elemCCI, elemCCIAverage, elemNone, elemNone}, 1, linesWhenShown, "CCI (", kLabelBySecondLine, firstLeft, kNoBars, firstOne, kNoBars, kNoBars,
+     {elemCCI, elemCCIAverage, elemNone, elemNone}, 1, linesWhenShown, "CCI (", kLabelBySecondLine, firstOne, kNoBars, firstOne, kNoBars, kNoBars,
      AverageLineOn, RunCCI},
     // KMI's period is fixed; the chart's stored value is left alone.
     {underKMI, DoKMI, {Fixed(kKMIPeriod), kLeft, kLeft}, {elemKMI, elemNone, elemNone, elemNone}, 0, linesAlways, "KMI (", 2, firstLeft,
@@ -184,9 +186,9 @@ constexpr PaneKindInfo kPaneKinds[] = {
     {underForce, DoForce, {Period(slotForcePeriod, 2, 2), kZero, kZero}, {elemForce, elemNone, elemNone, elemNone}, 0, linesAlways, "Force (",
      1, firstLeft, kNoBars, firstOne, kNoBars, kNoBars, nullptr, RunForce},
     {underTRIX, DoTRIX, {Period(slotTRIXPeriod, 2, 9), Period(slotTRIXSignal, 2, 12), kZero}, {elemTRIX, elemTRIXSignal, elemNone, elemNone}, 2,
-     linesWhenShown, "TRIX (", 2, firstLeft, kNoBars, firstOne, kNoBars, kNoBars, TRIXOwn, RunTRIX},
+     linesWhenShown, "TRIX (", 2, firstOne, kNoBars, firstOne, kNoBars, kNoBars, TRIXOwn, RunTRIX},
     {underTrueRange, DoTrueRange, {Fixed(kTrueRangePeriod), kLeft, kLeft}, {elemNone, elemNone, elemNone, elemNone}, 0, linesWhenShown,
-     nullptr, 0, firstLeft, kNoBars, firstLeft, kNoBars, kNoBars, TrueRangeOwn, RunTrueRange},
+     nullptr, 0, firstOne, kNoBars, firstOne, kNoBars, kAfterRanges, TrueRangeOwn, RunTrueRange},
     // The power studies' period is the second parameter, where the settings dialogs and the
     // quick editor look for it; the first stays unused.
     {underKRAY, DoKRAY, {kLeft, Inside(slotAveragePeriod1, 1, kMax), kLeft}, {elemKRAY, elemNone, elemNone, elemNone}, 2, linesWhenShown,
@@ -196,7 +198,7 @@ constexpr PaneKindInfo kPaneKinds[] = {
     {underBear, DoBear, {kLeft, Inside(slotAveragePeriod1, 1, kMax), kLeft}, {elemBear, elemNone, elemNone, elemNone}, 2, linesWhenShown,
      "Bear", 0, firstLeft, kNoBars, firstSpan, {0, 2, 0}, kFromBarOne, PowerOwn, RunBear},
     {underATR, DoATR, {Period(slotATRPeriod, 2, 14), kLeft, kLeft}, {elemNone, elemNone, elemNone, elemNone}, 0, linesWhenShown, nullptr, 0,
-     firstLeft, kNoBars, firstLeft, kNoBars, kNoBars, ATROwn, RunTrueRange},
+     firstOne, kNoBars, firstOne, kNoBars, kAfterRanges, ATROwn, RunTrueRange},
 };
 // clang-format on
 

@@ -12,9 +12,7 @@
 
 void GetTRange(KWWindowRec* c, StudyRec* s, float* high, float* low, float* close) {
     SetLabelRect(c, s);
-    int n = int(s->params[0]);
-    if (n < 1) n = kTrueRangePeriod;
-    s->firstIndex = int16_t(n + 2);
+    const int n = int(s->params[0]);
     if (!ClearStudySeries(s, 0) || !ClearStudySeries(s, 1)) return;
     ComputeTrueRange(high, low, close, s->lastIndex, n, s->variant, s->series[0], s->series[1]);
     if (!s->drawn) return;

@@ -9,12 +9,14 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "charts/geometry.h"
 #include "charts/graph.h"
 #include "platform/windows.h"
 #include "studies/overframe.h"
+#include "studies/panekinds.h"
 #include "studies/paneframe.h"
 #include "studies/studykernels.h"
 #include "tests/studies/study_chart.h"
@@ -83,6 +85,38 @@ TEST_F(Procs, EveryStudyDrawnAndComputeOnlyOverAnyBarsAndPeriods) {
                     << where << ": stored parameters rewritten";
             }
         }
+    }
+}
+
+// A run takes the first bar its kind's row gave it: called for the reports on a first bar of
+// its own, no run moves it; and the frame gives true range and its average the first bar with
+// a whole period of ranges before it, whatever first bar a drawing left behind.
+TEST_F(Procs, ComputeOnlyRunsKeepTheFirstBarTheirRowGave) {
+    for (const PaneKindInfo& k : PaneKinds()) {
+        KWWindowRec* c = MakeChart(300);
+        ASSERT_EQ(MakeUnderStudy(c, k.kind), noErr);
+        StudyRec* s = c->underStudies[k.kind];
+        g.studyComputeOnly = 3;
+        RunStudy(c, s);
+        s->computedFrom = 0;
+        s->firstIndex = 37;
+        k.run(c, s);
+        EXPECT_EQ(s->firstIndex, 37) << "kind " << k.kind;
+        g.studyComputeOnly = 0;
+    }
+    for (const auto& [kind, period] : {std::pair{underTrueRange, 10}, std::pair{underATR, 14}}) {
+        KWWindowRec* c = MakeChart(300);
+        ASSERT_EQ(MakeUnderStudy(c, kind), noErr);
+        StudyRec* s = c->underStudies[kind];
+        c->firstBar = 250;
+        GraphRecord(c, nullptr);
+        ASSERT_GT(s->firstIndex, period + 2) << "kind " << kind << ": the drawing's first bar";
+        for (int16_t mode : {int16_t(1000), int16_t(3)}) {
+            g.studyComputeOnly = mode;
+            RunStudy(c, s);
+            EXPECT_EQ(s->firstIndex, period + 2) << "kind " << kind << ", compute-only " << mode;
+        }
+        g.studyComputeOnly = 0;
     }
 }
 
