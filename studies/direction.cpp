@@ -647,44 +647,42 @@ __attribute__((target("avx2"))) bool DMIInStretches(const float* high, const flo
     return true;
 }
 
-}  // namespace
-
-void ComputeDMI(const float* high, const float* low, const float* close, int last, int n, float* adx, float* plusDI,
-                float* minusDI, float* adxr) {
-    ComputeDMIBars(high, low, close, last, n, adx, plusDI, minusDI, adxr, KWProcessorHasAvx2());
+// One bar's moves (bar i >= 2) as DirectionMovesOf picks them in each lane.
+struct DirectionMove {
+    float plus, minus, tr;
+};
+inline DirectionMove DirectionMoveAt(const float* high, const float* low, const float* close, int i) {
+    const float up = high[i] - high[i - 1], fall = -(low[i] - low[i - 1]);
+    return DirectionMove{up > 0.0f && (fall <= 0.0f || up > fall) ? up : 0.0f,
+                         fall > 0.0f && (up <= 0.0f || fall > up) ? fall : 0.0f, StudyTrueRange(high, low, close, i)};
 }
 
-void ComputeDMIBars(const float* high, const float* low, const float* close, int last, int n, float* adx, float* plusDI,
-                    float* minusDI, float* adxr, bool stretches) {
-    n = std::max(n, 1);
-    last = StudyLastBar(last);
-    CheckKernelSpan(1, last, high, low, close, adx, plusDI, minusDI, adxr);
-    if (stretches && DMIInStretches(high, low, close, last, n, adx, plusDI, minusDI, adxr)) return;
+// The three sums smoothed to a bar and what the DI take from them.
+struct SmoothedSums {
+    float plus, minus, range;           // the smoothed sums of +DM, -DM and the true range
+    float plusQuotient, minusQuotient;  // 100 x each DM sum / the range's (when that is not zero)
+    bool moved;                         // the bar moved at all
+};
+
+// The DI, DX, ADX and ADXR of bars first .. last (first the first smoothed bar), the smoothed
+// sums carried by smooth(bar) from bar to bar. The phases of the ADX run in their own loops:
+// before bar 2n it holds, at 2n it is the mean of the DX so far, then it is smoothed.
+template <class Smooth>
+[[gnu::always_inline]] inline void DirectionFromSums(int first, int last, int n, float* adx, float* plusDI,
+                                                     float* minusDI, float* adxr, Smooth smooth) {
     const float fn = float(n);
-    // The three smoothed sums side by side: each lane takes exactly the scalar steps, and
-    // one division serves all three.
-    Lanes4 sums{};  // sPlus, sMinus, sTR, unused
-    Lanes4 moves[kSeriesEntries];
-    AllDirectionMoves(high, low, close, 2, last, moves);
-    int i = 2;
-    for (; i < n && i <= last; ++i) sums += moves[i];
-    if (i > last) return;
     // Bar i - 1's values stay in registers; before the first smoothed bar they are the
     // series' own.
-    float lastPlus = plusDI[i - 1], lastMinus = minusDI[i - 1], lastAdx = adx[i - 1];
-    const int firstSmoothed = i;
+    float lastPlus = plusDI[first - 1], lastMinus = minusDI[first - 1], lastAdx = adx[first - 1];
     float dx = 0, dxSum = 0;
     auto step = [&](int bar) {
-        sums = sums - sums / fn + moves[bar];
-        const float sTR = sums[2];
-        if (sTR != 0.0f) {
+        const SmoothedSums sums = smooth(bar);
+        if (sums.range != 0.0f) {
             // A bar that moved nothing at all shrinks the three sums by one factor: the DI
             // stand (from the second smoothed bar on, when there are DI to stand).
-            const Lanes4 move = moves[bar];
-            if (bar == firstSmoothed || move[0] != 0.0f || move[1] != 0.0f || move[2] != 0.0f) {
-                const Lanes4 di = (100.0f * sums) / Lanes4{sTR, sTR, sTR, sTR};
-                lastPlus = SameNonZero(sums[0], sTR) ? 100.0f : di[0];
-                lastMinus = SameNonZero(sums[1], sTR) ? 100.0f : di[1];
+            if (bar == first || sums.moved) {
+                lastPlus = SameNonZero(sums.plus, sums.range) ? 100.0f : sums.plusQuotient;
+                lastMinus = SameNonZero(sums.minus, sums.range) ? 100.0f : sums.minusQuotient;
             }
             const float sum = lastPlus + lastMinus;
             if (sum != 0.0f) {
@@ -695,12 +693,11 @@ void ComputeDMIBars(const float* high, const float* low, const float* close, int
         plusDI[bar] = lastPlus;
         minusDI[bar] = lastMinus;
     };
-    // The phases of the ADX in their own loops: before bar 2n it holds, at 2n it is the
-    // mean of the DX so far, then it is smoothed.
     auto finish = [&](int bar) {
         adx[bar] = lastAdx;
         adxr[bar] = (lastAdx + adx[bar - n]) / 2.0f;
     };
+    int i = first;
     for (; i < 2 * n && i <= last; ++i) {
         step(i);
         finish(i);
@@ -716,6 +713,69 @@ void ComputeDMIBars(const float* high, const float* low, const float* close, int
         lastAdx = (keep * lastAdx + dx) / fn;
         finish(i);
     }
+}
+
+// The directional movement one bar at a time: the plain steps every other path must match.
+void DMIOneBarAtATime(const float* high, const float* low, const float* close, int last, int n, float* adx,
+                      float* plusDI, float* minusDI, float* adxr) {
+    const float fn = float(n);
+    float sPlus = 0.0f, sMinus = 0.0f, sTR = 0.0f;
+    int i = 2;
+    for (; i < n && i <= last; ++i) {
+        const DirectionMove m = DirectionMoveAt(high, low, close, i);
+        sPlus += m.plus, sMinus += m.minus, sTR += m.tr;
+    }
+    if (i > last) return;
+    DirectionFromSums(i, last, n, adx, plusDI, minusDI, adxr, [&](int bar) {
+        const DirectionMove m = DirectionMoveAt(high, low, close, bar);
+        sPlus = sPlus - sPlus / fn + m.plus;
+        sMinus = sMinus - sMinus / fn + m.minus;
+        sTR = sTR - sTR / fn + m.tr;
+        return SmoothedSums{sPlus,
+                            sMinus,
+                            sTR,
+                            100.0f * sPlus / sTR,
+                            100.0f * sMinus / sTR,
+                            m.plus != 0.0f || m.minus != 0.0f || m.tr != 0.0f};
+    });
+}
+
+// The same with the moves taken four bars at a time and the three smoothed sums side by side
+// in the lanes of one vector: each lane takes exactly the plain steps, and one division serves
+// both DI.
+void DMIInFourLanes(const float* high, const float* low, const float* close, int last, int n, float* adx, float* plusDI,
+                    float* minusDI, float* adxr) {
+    const float fn = float(n);
+    Lanes4 sums{};  // sPlus, sMinus, sTR, unused
+    Lanes4 moves[kSeriesEntries];
+    AllDirectionMoves(high, low, close, 2, last, moves);
+    int i = 2;
+    for (; i < n && i <= last; ++i) sums += moves[i];
+    if (i > last) return;
+    DirectionFromSums(i, last, n, adx, plusDI, minusDI, adxr, [&](int bar) {
+        sums = sums - sums / fn + moves[bar];
+        const float sTR = sums[2];
+        const Lanes4 move = moves[bar];
+        const Lanes4 di = (100.0f * sums) / Lanes4{sTR, sTR, sTR, sTR};
+        return SmoothedSums{sums[0], sums[1], sTR, di[0], di[1], move[0] != 0.0f || move[1] != 0.0f || move[2] != 0.0f};
+    });
+}
+
+}  // namespace
+
+void ComputeDMI(const float* high, const float* low, const float* close, int last, int n, float* adx, float* plusDI,
+                float* minusDI, float* adxr) {
+    ComputeDMIBars(high, low, close, last, n, adx, plusDI, minusDI, adxr, KWProcessorHasAvx2() ? 8 : 4);
+}
+
+void ComputeDMIBars(const float* high, const float* low, const float* close, int last, int n, float* adx, float* plusDI,
+                    float* minusDI, float* adxr, int width) {
+    n = std::max(n, 1);
+    last = StudyLastBar(last);
+    CheckKernelSpan(1, last, high, low, close, adx, plusDI, minusDI, adxr);
+    if (width == 8 && DMIInStretches(high, low, close, last, n, adx, plusDI, minusDI, adxr)) return;
+    if (width == 4 || width == 8) DMIInFourLanes(high, low, close, last, n, adx, plusDI, minusDI, adxr);
+    else DMIOneBarAtATime(high, low, close, last, n, adx, plusDI, minusDI, adxr);
 }
 
 namespace {

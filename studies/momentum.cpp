@@ -677,16 +677,29 @@ void ComputeKSI(const float* close, int last, int n, float* index) {
 
 namespace {
 
-// %R of bars from .. to from the extremes, a vector of bars at a time, a close at the window's
-// low -100 exactly (which the rounded product and quotient can miss by a unit, the spread
-// being finite); returns whether a flat window was found, which holds the value before it.
+// %R of bars from .. to from the extremes one bar at a time, a close at the window's low -100
+// exactly (which the rounded product and quotient can miss by a unit, the spread being
+// finite); returns whether a flat window was found, which holds the value before it.
+bool PercentROneByOne(const float* close, const float* hh, const float* ll, int from, int to, float* pctR) {
+    bool flat = false;
+    for (int i = from; i <= to; ++i) {
+        flat |= hh[i] == ll[i];
+        pctR[i] = close[i] == ll[i] && std::fabs(hh[i] - ll[i]) <= 3.4028235e38f
+                      ? -100.0f
+                      : -100.0f * (hh[i] - close[i]) / (hh[i] - ll[i]);
+    }
+    return flat;
+}
+
+// The same a vector of bars at a time, each lane as one bar at a time takes it, while whole
+// vectors last; returns the first bar left, and notes whether a flat window was found.
 template <typename V>
-[[gnu::always_inline]] inline bool PercentRVectors(const float* close, const float* hh, const float* ll, int from,
-                                                   int to, float* pctR) {
+[[gnu::always_inline]] inline int PercentRVectors(const float* close, const float* hh, const float* ll, int from,
+                                                  int to, float* pctR, bool* flat) {
     using M = MaskOf<V>;
     constexpr int kWidth = int(sizeof(V) / sizeof(float));
     const V hundred = V{} - 100.0f, most = V{} + 3.4028235e38f;
-    M flat{};
+    M flats{};
     int i = from;
     for (; i + kWidth - 1 <= to; i += kWidth) {
         V c, h, l;
@@ -694,28 +707,27 @@ template <typename V>
         LoadVector(h, hh + i);
         LoadVector(l, ll + i);
         const V spread = h - l;
-        flat |= h == l;
+        flats |= h == l;
         const M low = (c == l) & ((V)((M)spread & 0x7FFFFFFF) <= most);
         StoreVector(pctR + i, low ? hundred : V(-100.0f * (h - c) / spread));
     }
-    bool any = AnyLane(flat);
-    for (; i <= to; ++i) {
-        any |= hh[i] == ll[i];
-        pctR[i] = close[i] == ll[i] && std::fabs(hh[i] - ll[i]) <= 3.4028235e38f
-                      ? -100.0f
-                      : -100.0f * (hh[i] - close[i]) / (hh[i] - ll[i]);
-    }
-    return any;
+    *flat = AnyLane(flats);
+    return i;
 }
 
-__attribute__((target("avx2"))) bool PercentRWide(const float* close, const float* hh, const float* ll, int from,
-                                                  int to, float* pctR) {
-    return PercentRVectors<Lanes8>(close, hh, ll, from, to, pctR);
+__attribute__((target("avx2"))) int PercentRWide(const float* close, const float* hh, const float* ll, int from, int to,
+                                                 float* pctR, bool* flat) {
+    return PercentRVectors<Lanes8>(close, hh, ll, from, to, pctR, flat);
 }
 
 }  // namespace
 
 void ComputePctR(const float* high, const float* low, const float* close, int firstBar, int last, int p, float* pctR) {
+    PercentRBars(high, low, close, firstBar, last, p, pctR, KWProcessorHasAvx2() ? 8 : 4);
+}
+
+void PercentRBars(const float* high, const float* low, const float* close, int firstBar, int last, int p, float* pctR,
+                  int width) {
     p = std::max(p, 1);
     last = StudyLastBar(last);
     const int w = p + 2;
@@ -724,11 +736,14 @@ void ComputePctR(const float* high, const float* low, const float* close, int fi
     if (start + 1 > last) return;
     float hh[kSeriesEntries], ll[kSeriesEntries];
     SlideHighLow(high, low, start + 1, last, p, hh, ll);
-    const bool flat = KWProcessorHasAvx2() ? PercentRWide(close, hh, ll, start + 1, last, pctR)
-                                           : PercentRVectors<Lanes4>(close, hh, ll, start + 1, last, pctR);
+    bool flat = false;
+    int i = start + 1;
+    if (width == 8) i = PercentRWide(close, hh, ll, i, last, pctR, &flat);
+    else if (width == 4) i = PercentRVectors<Lanes4>(close, hh, ll, i, last, pctR, &flat);
+    flat |= PercentROneByOne(close, hh, ll, i, last, pctR);
     if (flat)
-        for (int i = start + 1; i <= last; ++i)
-            if (hh[i] == ll[i]) pctR[i] = pctR[i - 1];
+        for (int bar = start + 1; bar <= last; ++bar)
+            if (hh[bar] == ll[bar]) pctR[bar] = pctR[bar - 1];
 }
 
 namespace {

@@ -5,33 +5,41 @@
 
 #include "studies/studykernels.h"
 
-void ComputeTrueRange(const float* high, const float* low, const float* close, int last, int n, int variant,
-                      float* value, float* tr) {
-    if (n < 1) n = 10;
-    last = StudyLastBar(last);
-    CheckKernelSpan(1, last, high, low, close, value, tr);
-    // The ranges four bars at a time, each picked as StudyTrueRange picks it.
-    int i = 2;
+namespace {
+
+// The true ranges of bars from .. last and the values of bars first .. last (each the mean of
+// the n ranges before the bar, TR[i - n] .. TR[i - 1], summed oldest first, or the bar's range
+// against it), one bar at a time: the plain steps the lanes must match. A bar whose average
+// is zero (flat bars before) has no ratio: the one before stands.
+void TrueRangesOneByOne(const float* high, const float* low, const float* close, int from, int last, float* tr) {
+    for (int i = from; i <= last; ++i) tr[i] = StudyTrueRange(high, low, close, i);
+}
+void TrueRangeValuesOneByOne(const float* tr, int first, int last, int n, int variant, float* value) {
+    const float fn = float(n);
+    for (int i = first; i <= last; ++i) {
+        float sum = 0.0f;
+        for (int j = i - n; j <= i - 1; ++j) sum += tr[j];
+        const float average = sum / fn;
+        if (variant == 2) value[i] = average;
+        else value[i] = average == 0.0f ? value[i - 1] : tr[i] / average;
+    }
+}
+
+// The same four bars at a time while whole vectors last, each range picked as StudyTrueRange
+// picks it; return the first bar left.
+int TrueRangesInLanes(const float* high, const float* low, const float* close, int from, int last, float* tr) {
+    int i = from;
     for (; i + 3 <= last; i += 4) {
         const Lanes4 h = LoadLanes(high + i), l = LoadLanes(low + i), c1 = LoadLanes(close + i - 1);
         StoreLanes(tr + i, PickLarger(PickLarger(h - l, h - c1), c1 - l));
     }
-    for (; i <= last; ++i) tr[i] = StudyTrueRange(high, low, close, i);
-    // The mean of the n ranges before the bar, TR[i - n] .. TR[i - 1]; the first bar with n
-    // ranges before it is n + 2, the first range being bar 2's.
-    // Each bar's sum runs oldest first as one bar at a time would; 32 bars are summed side
-    // by side in vectors so that their chains of additions overlap, and divided four at once.
+    return i;
+}
+// Each bar's sum runs oldest first as one bar at a time would; 32 bars are summed side by side
+// in vectors so that their chains of additions overlap, and divided four at once. A bar whose
+// average is zero is left as its quotient, and noted in `flat`, for the caller to hold in order.
+int TrueRangeValuesInLanes(const float* tr, int first, int last, int n, int variant, float* value, bool* flat) {
     const float fn = float(n);
-    bool flat = false;
-    auto finishOne = [&](int bar, float sum) {
-        const float average = sum / fn;
-        if (variant == 2) {
-            value[bar] = average;
-        } else {
-            value[bar] = tr[bar] / average;
-            flat |= average == 0.0f;
-        }
-    };
     Lanes4Mask flats{};
     auto finish = [&](int bar, Lanes4 sum) {
         const Lanes4 average = sum / fn;
@@ -43,7 +51,7 @@ void ComputeTrueRange(const float* high, const float* low, const float* close, i
         }
     };
     constexpr int kVectors = 8;
-    i = n + 2;
+    int i = first;
     for (; i + 4 * kVectors - 1 <= last; i += 4 * kVectors) {
         Lanes4 sums[kVectors] = {};
         for (int j = i - n; j <= i - 1; ++j) {
@@ -58,18 +66,34 @@ void ComputeTrueRange(const float* high, const float* low, const float* close, i
         for (int j = i - n; j <= i - 1; ++j) sum += LoadLanes(tr + j);
         finish(i, sum);
     }
-    flat = AnyLane(flats);
-    for (; i <= last; ++i) {
-        float sum = 0.0f;
-        for (int j = i - n; j <= i - 1; ++j) sum += tr[j];
-        finishOne(i, sum);
-    }
-    if (flat)  // flat bars before: no ratio exists, the last one stands
-        for (int k = n + 2; k <= last; ++k) {
+    *flat = AnyLane(flats);
+    return i;
+}
+
+}  // namespace
+
+void ComputeTrueRange(const float* high, const float* low, const float* close, int last, int n, int variant,
+                      float* value, float* tr) {
+    TrueRangeBars(high, low, close, last, n, variant, value, tr, true);
+}
+
+void TrueRangeBars(const float* high, const float* low, const float* close, int last, int n, int variant, float* value,
+                   float* tr, bool lanes) {
+    if (n < 1) n = 10;
+    last = StudyLastBar(last);
+    CheckKernelSpan(1, last, high, low, close, value, tr);
+    // The first bar with n ranges before it is n + 2, the first range being bar 2's.
+    int i = lanes ? TrueRangesInLanes(high, low, close, 2, last, tr) : 2;
+    TrueRangesOneByOne(high, low, close, i, last, tr);
+    bool flat = false;
+    i = lanes ? TrueRangeValuesInLanes(tr, n + 2, last, n, variant, value, &flat) : n + 2;
+    if (flat)  // the lanes' flat bars hold in order, before the bars after them are worked
+        for (int k = n + 2; k < i; ++k) {
             float sum = 0.0f;
             for (int j = k - n; j <= k - 1; ++j) sum += tr[j];
-            if (sum / fn == 0.0f) value[k] = value[k - 1];
+            if (sum / float(n) == 0.0f) value[k] = value[k - 1];
         }
+    TrueRangeValuesOneByOne(tr, i, last, n, variant, value);
 }
 
 void ComputeKMI(const float* high, const float* low, int last, int n, float* index, float* e1, float* e2,

@@ -260,16 +260,22 @@ void ComputeRSIBars(const float* close, int last, int n, float* index, bool stre
 // on a bar that moves its way.
 void ComputeKSI(const float* close, int last, int n, float* index);
 void ComputePctR(const float* high, const float* low, const float* close, int firstBar, int last, int p, float* pctR);
+// The same, its quotients eight bars at a time where `width` is 8 (only when
+// KWProcessorHasAvx2()), four where 4, else one bar at a time: the same results.
+void PercentRBars(const float* high, const float* low, const float* close, int firstBar, int last, int p, float* pctR,
+                  int width);
 void ComputeUltimate(const float* high, const float* low, const float* close, int last, float* ultimate, float* tr,
                      float* bp);
 
 // Direction and rate of change. ComputeROC returns its first bar (raised to 1).
 void ComputeDMI(const float* high, const float* low, const float* close, int last, int n, float* adx, float* plusDI,
                 float* minusDI, float* adxr);
-// The same, the smoothed sums and the ADX run as stretches of the chart side by side where
-// `stretches` (only when KWProcessorHasAvx2()) and the chart is long enough: the same results.
+// The same by the path `width` names: 8 (only when KWProcessorHasAvx2()) the smoothed sums and
+// the ADX run as stretches of the chart side by side where the chart is long enough, else as
+// 4; 4 the moves four bars at a time and the three sums side by side in one vector; any other
+// one bar at a time. The same results.
 void ComputeDMIBars(const float* high, const float* low, const float* close, int last, int n, float* adx, float* plusDI,
-                    float* minusDI, float* adxr, bool stretches);
+                    float* minusDI, float* adxr, int width);
 int ComputeROC(const float* close, int first, int last, int p, float* roc);
 // Every entry of the three series (kSeriesEntries each) is written: bars 1 .. last, the markers
 // at 0 and zeros after the last bar.
@@ -303,6 +309,10 @@ void ComputeChaiken(const int32_t* volume, const float* close, const float* low,
 // `overlayAverage` is the moving-average overlay's first series, or null.
 void ComputeTrueRange(const float* high, const float* low, const float* close, int last, int n, int variant,
                       float* value, float* tr);
+// The same, the ranges and the averages four bars at a time where `lanes`, else one bar at a
+// time: the same results.
+void TrueRangeBars(const float* high, const float* low, const float* close, int last, int n, int variant, float* value,
+                   float* tr, bool lanes);
 void ComputeKMI(const float* high, const float* low, int last, int n, float* index, float* e1, float* e2, float* ratio);
 void ComputePower(const float* high, const float* low, const float* close, int first, int last, int period, int type,
                   const float* overlayAverage, int mode, float* power, float* average);

@@ -75,6 +75,10 @@ const Case kCases[] = {
     {"KSI", [](StudyFixture& f, int p) { ComputeKSI(f.bars->close, f.last, p, f.S(0)); }},
     {"%R",
      [](StudyFixture& f, int p) { ComputePctR(f.bars->high, f.bars->low, f.bars->close, f.last, f.last, p, f.S(0)); }},
+    {"%R from bar 1, four bars at a time",
+     [](StudyFixture& f, int p) { PercentRBars(f.bars->high, f.bars->low, f.bars->close, 1, f.last, p, f.S(0), 4); }},
+    {"%R from bar 1, one bar at a time",
+     [](StudyFixture& f, int p) { PercentRBars(f.bars->high, f.bars->low, f.bars->close, 1, f.last, p, f.S(0), 1); }},
     {"ultimate",
      [](StudyFixture& f, int) {
          ComputeUltimate(f.bars->high, f.bars->low, f.bars->close, f.last, f.S(0), f.S(1), f.S(2));
@@ -82,6 +86,14 @@ const Case kCases[] = {
     {"DMI",
      [](StudyFixture& f, int p) {
          ComputeDMI(f.bars->high, f.bars->low, f.bars->close, f.last, p, f.S(0), f.S(1), f.S(2), f.S(3));
+     }},
+    {"DMI, four lanes",
+     [](StudyFixture& f, int p) {
+         ComputeDMIBars(f.bars->high, f.bars->low, f.bars->close, f.last, p, f.S(0), f.S(1), f.S(2), f.S(3), 4);
+     }},
+    {"DMI, one bar at a time",
+     [](StudyFixture& f, int p) {
+         ComputeDMIBars(f.bars->high, f.bars->low, f.bars->close, f.last, p, f.S(0), f.S(1), f.S(2), f.S(3), 1);
      }},
     {"ROC", [](StudyFixture& f, int p) { ComputeROC(f.bars->close, 1 - p, f.last, p, f.S(0)); }},
     {"MACD", [](StudyFixture& f, int p) { ComputeMACD(f.bars->close, f.last, p, 2 * p, -p, f.S(0), f.S(1), f.S(2)); }},
@@ -110,6 +122,14 @@ const Case kCases[] = {
      }},
     {"ATR", [](StudyFixture& f,
                int p) { ComputeTrueRange(f.bars->high, f.bars->low, f.bars->close, f.last, p, 2, f.S(0), f.S(1)); }},
+    {"true range, one bar at a time",
+     [](StudyFixture& f, int p) {
+         TrueRangeBars(f.bars->high, f.bars->low, f.bars->close, f.last, p, 1, f.S(0), f.S(1), false);
+     }},
+    {"ATR, one bar at a time",
+     [](StudyFixture& f, int p) {
+         TrueRangeBars(f.bars->high, f.bars->low, f.bars->close, f.last, p, 2, f.S(0), f.S(1), false);
+     }},
     {"KMI",
      [](StudyFixture& f, int p) { ComputeKMI(f.bars->high, f.bars->low, f.last, p, f.S(0), f.S(1), f.S(2), f.S(3)); }},
     {"bull",

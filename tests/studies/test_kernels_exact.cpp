@@ -352,14 +352,14 @@ TEST(ExactKernels, RateOfChange) {
             }
 }
 
+// Both paths, four bars at a time and one at a time, against the formulas; a period of one
+// makes every flat bar a zero average, which holds the ratio before it.
 TEST(ExactKernels, AverageTrueRangeAndTrueRangeRatio) {
     for (const Case& c : kCases)
         for (int n : {1, 10, 14, 33})
             for (int variant : {1, 2}) {
                 Bars b = Walk(c.bars, c.seed, c.zeros);
-                std::vector<float> want = Series(-1.0f), got = Series(-1.0f), wantTr = Series(), gotTr = Series();
-                ComputeTrueRange(b.high.data(), b.low.data(), b.close.data(), c.bars, n, variant, got.data(),
-                                 gotTr.data());
+                std::vector<float> want = Series(-1.0f), wantTr = Series();
                 for (int i = 2; i <= c.bars; ++i)
                     wantTr[size_t(i)] = StudyTrueRange(b.high.data(), b.low.data(), b.close.data(), i);
                 for (int i = n + 2; i <= c.bars; ++i) {
@@ -369,9 +369,42 @@ TEST(ExactKernels, AverageTrueRangeAndTrueRangeRatio) {
                     if (variant == 2) want[size_t(i)] = average;
                     else want[size_t(i)] = average == 0.0f ? want[size_t(i - 1)] : wantTr[size_t(i)] / average;
                 }
-                ExpectSame(wantTr, gotTr, "true range");
-                ExpectSame(want, got, variant == 2 ? "average true range" : "true range ratio");
+                for (bool lanes : {false, true}) {
+                    SCOPED_TRACE(testing::Message() << c.bars << " bars, n " << n << (lanes ? ", in lanes" : ""));
+                    std::vector<float> got = Series(-1.0f), gotTr = Series();
+                    TrueRangeBars(b.high.data(), b.low.data(), b.close.data(), c.bars, n, variant, got.data(),
+                                  gotTr.data(), lanes);
+                    ExpectSame(wantTr, gotTr, "true range");
+                    ExpectSame(want, got, variant == 2 ? "average true range" : "true range ratio");
+                }
             }
+}
+
+// %R eight and four bars at a time against one bar at a time, from first bars that leave
+// every length of tail, on the walks and on a chart with flat windows and a close at the
+// window's low throughout a stretch (-100 exactly).
+TEST(ExactKernels, PercentRInVectors) {
+    std::vector<std::pair<Bars, int>> charts;
+    for (const Case& c : kCases) charts.emplace_back(Walk(c.bars, c.seed, c.zeros), c.bars);
+    Bars b = Walk(2000, 17, false);
+    for (int i = 300; i < 340; ++i) b.high[size_t(i)] = b.low[size_t(i)] = b.close[size_t(i)] = 12.5f;
+    for (int i = 900; i < 960; ++i) b.close[size_t(i)] = b.low[size_t(i)] = 3.0f - float(i) * 0.001f;
+    charts.emplace_back(b, 2000);
+    for (const auto& [bars, count] : charts)
+        for (int p : {1, 2, 3, 13, 40})
+            for (int first : {1, 30, 1990, 1993, 1996, 1999}) {
+                SCOPED_TRACE(testing::Message() << count << " bars, p " << p << ", first bar " << first);
+                std::vector<float> want = Series(-1.0f);
+                PercentRBars(bars.high.data(), bars.low.data(), bars.close.data(), first, count, p, want.data(), 1);
+                for (int width : {4, 8}) {
+                    if (width == 8 && !KWProcessorHasAvx2()) continue;
+                    std::vector<float> got = Series(-1.0f);
+                    PercentRBars(bars.high.data(), bars.low.data(), bars.close.data(), first, count, p, got.data(),
+                                 width);
+                    ExpectSame(want, got, width == 8 ? "%R, eight bars at a time" : "%R, four bars at a time");
+                }
+            }
+    if (!KWProcessorHasAvx2()) GTEST_SKIP() << "no eight-lane vectors on this processor";
 }
 
 TEST(ExactKernels, RSIAndKSI) {
@@ -517,11 +550,11 @@ TEST(ExactKernels, ChainStretchesKeepTheirComponentsApart) {
         }
 }
 
-// The RSI and the directional movement through their stretches give what their plain loops
-// give, on the charts above and on charts whose closes jump, run flat for hundreds of bars, or
-// hold a NaN.
+// The RSI through its stretches, and the directional movement through its stretches and its
+// four lanes, give what their plain loops give, on the charts above and on charts whose closes
+// jump, run flat for hundreds of bars, or hold a NaN.
 TEST(ExactKernels, RSIAndDirectionalMovementStretchesAgreeWithTheirLoops) {
-    if (!KWProcessorHasAvx2()) GTEST_SKIP() << "no AVX2 here";
+    const bool avx2 = KWProcessorHasAvx2();
     std::vector<std::pair<Bars, int>> charts;
     for (const Case& c : kCases) charts.emplace_back(Walk(c.bars, c.seed, c.zeros), c.bars);
     for (int kind = 0; kind < 3; ++kind) {
@@ -537,18 +570,25 @@ TEST(ExactKernels, RSIAndDirectionalMovementStretchesAgreeWithTheirLoops) {
     }
     for (const auto& [b, bars] : charts)
         for (int n : {1, 2, 11, 14, 40}) {
-            std::vector<float> want = Series(-1.0f), got = Series(-1.0f);
-            ComputeRSIBars(b.close.data(), bars, n, want.data(), false);
-            ComputeRSIBars(b.close.data(), bars, n, got.data(), true);
-            ExpectSame(want, got, "rsi");
+            SCOPED_TRACE(testing::Message() << bars << " bars, n " << n);
+            if (avx2) {
+                std::vector<float> want = Series(-1.0f), got = Series(-1.0f);
+                ComputeRSIBars(b.close.data(), bars, n, want.data(), false);
+                ComputeRSIBars(b.close.data(), bars, n, got.data(), true);
+                ExpectSame(want, got, "rsi");
+            }
             std::vector<float> w[4] = {Series(-1.0f), Series(-1.0f), Series(-1.0f), Series(-1.0f)};
-            std::vector<float> g[4] = {Series(-1.0f), Series(-1.0f), Series(-1.0f), Series(-1.0f)};
             ComputeDMIBars(b.high.data(), b.low.data(), b.close.data(), bars, n, w[0].data(), w[1].data(), w[2].data(),
-                           w[3].data(), false);
-            ComputeDMIBars(b.high.data(), b.low.data(), b.close.data(), bars, n, g[0].data(), g[1].data(), g[2].data(),
-                           g[3].data(), true);
-            for (int k = 0; k < 4; ++k) ExpectSame(w[k], g[k], "dmi");
+                           w[3].data(), 1);
+            for (int width : {4, 8}) {
+                if (width == 8 && !avx2) continue;
+                std::vector<float> g[4] = {Series(-1.0f), Series(-1.0f), Series(-1.0f), Series(-1.0f)};
+                ComputeDMIBars(b.high.data(), b.low.data(), b.close.data(), bars, n, g[0].data(), g[1].data(),
+                               g[2].data(), g[3].data(), width);
+                for (int k = 0; k < 4; ++k) ExpectSame(w[k], g[k], width == 8 ? "dmi, stretches" : "dmi, four lanes");
+            }
         }
+    if (!avx2) GTEST_SKIP() << "no AVX2 here";
 }
 
 // The ultimate oscillator's quotients, divided apart from the running sums, are the plain
@@ -587,10 +627,7 @@ TEST(ExactKernels, DirectionalMovementAndOnBalanceVolume) {
     for (const Case& c : kCases)
         for (int n : {1, 2, 11}) {
             Bars b = Walk(c.bars, c.seed, c.zeros);
-            std::vector<float> got[4] = {Series(-1.0f), Series(-1.0f), Series(-1.0f), Series(-1.0f)};
             std::vector<float> want[4] = {Series(-1.0f), Series(-1.0f), Series(-1.0f), Series(-1.0f)};
-            ComputeDMI(b.high.data(), b.low.data(), b.close.data(), c.bars, n, got[0].data(), got[1].data(),
-                       got[2].data(), got[3].data());
             float *adx = want[0].data(), *plusDI = want[1].data(), *minusDI = want[2].data(), *adxr = want[3].data();
             const float fn = float(n);
             float sTR = 0, sPlus = 0, sMinus = 0, dx = 0, dxSum = 0;
@@ -627,7 +664,16 @@ TEST(ExactKernels, DirectionalMovementAndOnBalanceVolume) {
                 else adx[i] = ((fn - 1.0f) * adx[i - 1] + dx) / fn;
                 adxr[i] = (adx[i] + adx[i - n]) / 2.0f;
             }
-            for (int k = 0; k < 4; ++k) ExpectSame(want[k], got[k], "dmi");
+            for (int width : {1, 4, 8}) {
+                std::vector<float> got[4] = {Series(-1.0f), Series(-1.0f), Series(-1.0f), Series(-1.0f)};
+                if (width == 8)
+                    ComputeDMI(b.high.data(), b.low.data(), b.close.data(), c.bars, n, got[0].data(), got[1].data(),
+                               got[2].data(), got[3].data());
+                else
+                    ComputeDMIBars(b.high.data(), b.low.data(), b.close.data(), c.bars, n, got[0].data(), got[1].data(),
+                                   got[2].data(), got[3].data(), width);
+                for (int k = 0; k < 4; ++k) ExpectSame(want[k], got[k], "dmi");
+            }
         }
     // Small volumes take 32-bit running totals. Volumes at the limit of their field on a
     // steady rise or fall (totals far past 32 bits), or one volume just past the narrow
