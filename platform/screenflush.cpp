@@ -176,7 +176,8 @@ void PaintByWidgets() {
 }  // namespace
 
 bool KWScreenDirect(OpaqueWindowPtr* w) {
-    if (!w->visible || !w->widget || !Connection()) return false;
+    // A window watched for its first paint (KWWatchFirstPaint) is painted by its widget until then.
+    if (!w->visible || !w->widget || w->firstPaint || !Connection()) return false;
     if (w->port.image.format() != QImage::Format_RGB32 || w->widget->devicePixelRatioF() != 1.0) return false;
     const WId id = w->widget->effectiveWinId();
     if (!id) return false;

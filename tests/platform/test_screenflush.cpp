@@ -77,9 +77,21 @@ std::string ReadAll(const std::string& path) {
     return s.str();
 }
 
+// A turn of the loop as the program's: update events answered (BeginUpdate and EndUpdate, as a
+// window drawn whole by its handler).
+void Turn() {
+    KWPumpEvents(2);
+    EventRecord e;
+    while (WaitNextEvent(updateMask, &e, 0, nullptr)) {
+        if (e.what != updateEvt) continue;
+        BeginUpdate(WindowRef(e.message));
+        EndUpdate(WindowRef(e.message));
+    }
+}
+
 void Pump(int ms) {
     const auto until = Clock::now() + std::chrono::milliseconds(ms);
-    while (Clock::now() < until) KWPumpEvents(2);
+    while (Clock::now() < until) Turn();
 }
 
 // Pumps until `done` or the deadline; false when it passed.
@@ -88,7 +100,7 @@ bool PumpUntil(F done, int ms) {
     const auto until = Clock::now() + std::chrono::milliseconds(ms);
     while (!done()) {
         if (Clock::now() >= until) return false;
-        KWPumpEvents(2);
+        Turn();
     }
     return true;
 }
@@ -111,12 +123,20 @@ TEST(ScreenFlush, DISABLED_BurstOnAStoppedServer) {
     WindowRef w = nullptr;
     const Rect bounds{40, 40, 220, 360};  // 320 x 180
     ASSERT_EQ(CreateNewWindow(kPlainWindowClass, 0, &bounds, &w), noErr);
+    // Watched for its first paint with its content not ready when shown (the main list before
+    // its rows): the paint of the drawing that makes it ready still tells.
+    bool ready = false, painted = false;
+    KWWatchFirstPaint(
+        w, [&] { return ready; }, [&] { painted = true; });
     ShowWindow(w);
     ASSERT_TRUE(PumpUntil([&] { return w->widget->windowHandle() && w->widget->windowHandle()->isExposed(); }, 5000))
         << "waited for the window to be shown";
     Pump(200);
-    ASSERT_TRUE(KWScreenDirect(w));
+    ready = true;
     PaintCell(w, 0);
+    ASSERT_TRUE(PumpUntil([&] { return painted; }, 5000)) << "waited for the first paint's notice";
+    ASSERT_TRUE(KWScreenDirect(w));
+    PaintCell(w, 1);
     const uint64_t before = KWScreenFramesSent();
     ASSERT_TRUE(PumpUntil([&] { return KWScreenFramesSent() > before && !KWScreenBusy(Clock::now()); }, 5000))
         << "waited for the first frame to be read";
@@ -124,7 +144,7 @@ TEST(ScreenFlush, DISABLED_BurstOnAStoppedServer) {
     // The server reads nothing now: a burst of drawings, the loop turning between them.
     ASSERT_EQ(kill(server, SIGSTOP), 0);
     auto longest = Clock::duration::zero();
-    for (int i = 1; i <= 300; ++i) {
+    for (int i = 2; i <= 300; ++i) {
         PaintCell(w, i);
         const auto t = Clock::now();
         KWPumpEvents(1);
