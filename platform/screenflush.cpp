@@ -207,7 +207,13 @@ void KWScreenSend() {
     if (s.queued.empty()) return;
     size_t bytes = 0;
     for (const Queued& q : s.queued) bytes += size_t(q.area.width()) * size_t(q.area.height()) * 4;
-    if (s.busy || !s.c || bytes > kMaxFrameBytes || !Reserve(bytes)) return PaintByWidgets();
+    if (s.busy || !s.c || bytes > kMaxFrameBytes) return PaintByWidgets();
+    if (!Reserve(bytes)) {
+        // A server that cannot share our memory (one on another machine) refuses every try, and
+        // each try is a round trip: the widgets paint from now on.
+        s.c = nullptr;
+        return PaintByWidgets();
+    }
     size_t offset = 0;
     for (size_t i = 0; i < s.queued.size(); ++i) {
         const Queued& q = s.queued[i];
