@@ -18,6 +18,7 @@
 #include "platform/dialogs_impl.h"
 #include "platform/eventsink.h"
 #include "platform/macroman.h"
+#include "platform/screenflush.h"
 #include "platform/windowwidget.h"
 
 namespace {
@@ -335,15 +336,29 @@ OpaqueWindowPtr* KWWindowNeedingUpdate() {
 void KWWindowPortDrawn(OpaqueWindowPtr*) {}
 
 // Only what was drawn goes to the screen, and a window's drawing at most once a frame: a
-// stream of trades redraws a few cells of the list and the ticker hundreds of times a second,
-// and each sending waits on the display. What a window drew within a frame of its last sending
-// goes when that frame is over (a timer wakes the loop for it); a window that sent nothing in
-// the last frame (one just shown, a chart just drawn) sends at once, and so does the one
-// drawing that follows such a sending within its frame (a window shown empty and then filled,
-// as the main list at start): that second drawing comes of one piece of work, not of a stream.
+// stream of trades redraws a few cells of the list and the ticker hundreds of times a second.
+// What a window drew within a frame of its last sending goes when that frame is over (a timer
+// wakes the loop for it); a window that sent nothing in the last frame (one just shown, a chart
+// just drawn) sends at once, and so does the one drawing that follows such a sending within its
+// frame (a window shown empty and then filled, as the main list at start): that second drawing
+// comes of one piece of work, not of a stream.
+// On an X server the drawing goes straight from the port images (screenflush), and while the
+// server has not read the last frame the windows' drawing waits for it too, the loop going on:
+// the widgets' own painting would wait for the server at every frame.
 namespace {
 constexpr auto kFrame = std::chrono::milliseconds(16);
 QPointer<QTimer> gFrameTimer;  // goes with the application
+
+void FlushWindowsIn(std::chrono::milliseconds wait, bool sooner) {
+    if (!gFrameTimer) {
+        gFrameTimer = new QTimer(QCoreApplication::instance());
+        gFrameTimer->setSingleShot(true);
+        gFrameTimer->setTimerType(Qt::PreciseTimer);
+        QObject::connect(gFrameTimer, &QTimer::timeout, [] { KWFlushWindows(); });
+    }
+    if (!gFrameTimer->isActive() || (sooner && gFrameTimer->remainingTime() > wait.count()))
+        gFrameTimer->start(int(wait.count()));
+}
 
 void SendDrawing(OpaqueWindowPtr* w, std::chrono::steady_clock::time_point now) {
     GrafPort& port = w->port;
@@ -352,7 +367,8 @@ void SendDrawing(OpaqueWindowPtr* w, std::chrono::steady_clock::time_point now) 
     const QRect area = port.dirtyArea.translated(-port.portRect.left, -port.portRect.top);
     port.dirtyArea = QRect();
     if (w->visible && !area.isEmpty()) {
-        w->widget->content->update(area);
+        if (KWScreenDirect(w)) KWScreenQueue(w, area);
+        else w->widget->content->update(area);
         w->sentAt = now;
     }
 }
@@ -361,16 +377,20 @@ void SendDrawing(OpaqueWindowPtr* w, std::chrono::steady_clock::time_point now) 
 void KWFlushWindows() {
     const auto now = std::chrono::steady_clock::now();
     auto due = std::chrono::steady_clock::time_point::max();
+    const bool screenBusy = KWScreenBusy(now);
     for (OpaqueWindowPtr* w : gOrder) {
         if (!w->port.dirty) continue;
         const bool inFrame = w->visible && now - w->sentAt < kFrame;
-        if (inFrame && !w->followsAtOnce) {
+        const bool waitsForScreen = screenBusy && KWScreenDirect(w);
+        if ((inFrame && !w->followsAtOnce) || waitsForScreen) {
             // Its pixels are made now all the same: only their sending waits. Whatever reads
             // the port or paints it before the frame is over (an expose, a grab) finds all
             // that was drawn, as after any other pass of the loop.
             KWPortFlush(&w->port);
             w->drawingHeld = true;
-            due = std::min(due, w->sentAt + kFrame);
+            // Held for the screen, it goes when the server has read the last frame (KWScreenOnTaken).
+            if (waitsForScreen) due = std::min(due, KWScreenGiveUpAt());
+            if (inFrame) due = std::min(due, w->sentAt + kFrame);
             continue;
         }
         // A sending after a quiet frame lets the next drawing follow at once; one that went
@@ -379,15 +399,10 @@ void KWFlushWindows() {
         w->drawingHeld = false;
         SendDrawing(w, now);
     }
+    KWScreenSend();
     if (due == std::chrono::steady_clock::time_point::max()) return;
-    if (!gFrameTimer) {
-        gFrameTimer = new QTimer(QCoreApplication::instance());
-        gFrameTimer->setSingleShot(true);
-        gFrameTimer->setTimerType(Qt::PreciseTimer);
-        QObject::connect(gFrameTimer, &QTimer::timeout, [] { KWFlushWindows(); });
-    }
-    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(due - now) + std::chrono::milliseconds(1);
-    if (!gFrameTimer->isActive()) gFrameTimer->start(int(wait.count()));
+    FlushWindowsIn(std::chrono::duration_cast<std::chrono::milliseconds>(due - now) + std::chrono::milliseconds(1),
+                   false);
 }
 
 // Creation. `bounds` is the content's, or with inFrame the outer frame's: the content then
@@ -414,6 +429,15 @@ namespace {
     // before the first show: an outer frame set on a hidden window then leaves the content it
     // will have once shown, and the frame does not grow around it at the show.
     w->widget->winId();
+    KWScreenWatch(w);
+    static const bool flushWhenTaken = [] {  // drawing held for the screen goes once it has read a frame
+        KWScreenOnTaken([] {
+            if (std::any_of(gOrder.begin(), gOrder.end(), [](OpaqueWindowPtr* x) { return x->port.dirty; }))
+                FlushWindowsIn(std::chrono::milliseconds(0), true);
+        });
+        return true;
+    }();
+    (void)flushWhenTaken;
     if (withMenu) KWBuildMenuBar(w);
     Rect content = *bounds;
     if (inFrame) {

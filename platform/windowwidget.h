@@ -90,6 +90,9 @@ struct OpaqueWindowPtr {
     std::chrono::steady_clock::time_point sentAt{};  // when what it drew last went to the screen
     bool drawingHeld = false;                        // what it drew waits for the frame's end
     bool followsAtOnce = false;                      // its next drawing within the frame goes at once
+    bool sentStraight = false;                       // its drawing went past the widget (screenflush)
+    WId screenCheckedId = 0;                         // the native window whose depth was checked
+    bool screenDepthOk = false;                      // and whether it is the screen's
     std::function<bool()> paintReady;                // KWWatchFirstPaint
     std::function<void()> firstPaint;
     int16_t drawerEdge = kWindowEdgeLeft;
