@@ -34,6 +34,7 @@
 #include "platform/resources.h"
 #include "platform/windows.h"
 #include "records/globals.h"
+#include "records/periodicity.h"
 #include "records/securityrec.h"
 #include "records/windowrec.h"
 #include "ui/dialogkit.h"
@@ -67,7 +68,7 @@ void AllocateSeries(StudyRec* s, int count) {
 OSErr SetUpAnalysisRecord(KWWindowRec* r) {
     r->bars = new (std::nothrow) BarBlock{};
     if (!r->bars) return errNoMemory;
-    r->periodicity = 1;
+    r->periodicity = periodDaily;
     for (size_t i = 0; i < std::size(kPaneKinds); ++i) {
         if (OSErr err = MakeUnderStudy(r, kPaneKinds[i])) return err;
         AllocateSeries(r->underStudies[kPaneKinds[i]], kPaneSeries[i]);

@@ -22,6 +22,7 @@
 #include "platform/files.h"
 #include "platform/resources.h"
 #include "records/globals.h"
+#include "records/periodicity.h"
 #include "records/windowrec.h"
 
 namespace {
@@ -80,9 +81,9 @@ struct Loader {
         chart->periodicity = period;
         OSErr err = OpnDF(spec, chart.get());
         if (!err)
-            err = period == 1   ? GetDailyData(chart.get())
-                  : period == 2 ? GetWeeklyData(chart.get())
-                                : GetMonthlyData(chart.get());
+            err = period == periodDaily    ? GetDailyData(chart.get())
+                  : period == periodWeekly ? GetWeeklyData(chart.get())
+                                           : GetMonthlyData(chart.get());
         if (err) state.SkipWithError("load failed");
         benchmark::DoNotOptimize(bars->close[chart->lastBar]);
     }

@@ -13,6 +13,7 @@
 #include "platform/quickdraw.h"
 #include "platform/windows.h"
 #include "records/globals.h"
+#include "records/periodicity.h"
 #include "records/securityrec.h"
 #include "shell/settings/clock.h"
 #include "trading/livecharts.h"
@@ -47,7 +48,7 @@ struct Chart {
             p += float((i * 7919) % 21 - 10) / 20.0f;
             bars->open[i] = p, bars->close[i] = p + 0.3f, bars->high[i] = p + 1, bars->low[i] = p - 1;
             bars->volume[i] = 1000 + i;
-            bool intraday = period > 3;
+            bool intraday = period > periodMonthly;
             bars->date[i] = intraday ? g.tradingDay : int16_t(g.tradingDay - 1 - (count - i) * 7 / 5);
             bars->openInterest[i] = intraday ? 570 + i * std::max<int>(minutes, 1) : 0;
         }

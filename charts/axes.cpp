@@ -10,6 +10,7 @@
 #include "platform/quickdraw.h"
 #include "platform/pstring.h"
 #include "records/globals.h"
+#include "records/periodicity.h"
 #include "records/windowrec.h"
 
 namespace {
@@ -47,10 +48,10 @@ bool QuarterMonth(int m) { return m == 1 || m == 4 || m == 7 || m == 10; }
 
 void MonthLabel(int16_t p, int16_t style, int16_t spacing, int16_t month, int16_t year, Str255 out) {
     out[0] = 0;
-    bool due = p == 1 || (p == 2 && QuarterMonth(month)) || (p == 3 && month == 1);
+    bool due = p == periodDaily || (p == periodWeekly && QuarterMonth(month)) || (p == periodMonthly && month == 1);
     if (!due || month < 1 || month > 12) return;
     int yy = ((year % 100) + 100) % 100;
-    if (p == 3) Two(out, yy);
+    if (p == periodMonthly) Two(out, yy);
     else if (style == 15) AppendPBytes(out, kMonth + 3 * (month - 1), 3);
     else if (spacing > 2) {
         AppendPBytes(out, kMonth + 3 * (month - 1), 3);
@@ -78,7 +79,7 @@ void dateline(KWWindowRec* c) {
     TextFont(g.genevaFont);
     TextSize(9);
     PenNormal();
-    if (c->periodicity > 4) {
+    if (c->periodicity > periodSplit) {
         timeline(c);
     } else if (c->bars && c->lastBar >= 1 && c->firstBar >= 1 && c->firstBar <= c->lastBar) {
         const BarBlock* b = c->bars;
@@ -88,14 +89,16 @@ void dateline(KWWindowRec* c) {
         int x = c->plotLeft + c->barSpacing;
         int i = c->firstBar;
         int labelEnd = 0;
-        bool combined = c->periodicity == 1 && c->minutesPerBar > 1;
-        int p = c->periodicity == 1 && c->minutesPerBar > 2 ? 2 : c->periodicity;
+        bool combined = c->periodicity == periodDaily && c->minutesPerBar > 1;
+        int p = c->periodicity == periodDaily && c->minutesPerBar > 2 ? int(periodWeekly) : c->periodicity;
         // A month's initial and year ("J26") reads as any of three months. Where the narrow
         // spacing leaves room for a month's name but not for its name and year, the months
         // are named and the year is written with January and with the first label only.
         bool names = false;
-        if (c->barSpacing <= 2 && p < 3 && c->chartStyle != 15) {
-            const int barsBetween = p == 1 ? 19 : c->periodicity == 2 ? 13 : 60 / std::max<int>(c->minutesPerBar, 1);
+        if (c->barSpacing <= 2 && p < periodMonthly && c->chartStyle != 15) {
+            const int barsBetween = p == periodDaily                 ? 19
+                                    : c->periodicity == periodWeekly ? 13
+                                                                     : 60 / std::max<int>(c->minutesPerBar, 1);
             Str255 widest;
             MonthLabel(1, 15, 3, 5, int16_t(year), widest);  // "May", the widest name
             names = StringWidth(widest) + 6 <= c->barSpacing * barsBetween;
@@ -103,11 +106,11 @@ void dateline(KWWindowRec* c) {
         while (i < c->lastBar) {
             int len = kDaysInMonth[month] + (month == 2 && IsLeapYear(year));
             boundary += len;
-            if (c->periodicity == 3) x += c->barSpacing, ++i;
+            if (c->periodicity == periodMonthly) x += c->barSpacing, ++i;
             while (i < c->lastBar && b->date[i] < boundary) {
                 x += c->barSpacing;
                 ++i;
-                if (c->periodicity == 1 && !combined && WeekdayIndex(b->date[i]) == 4) Tick(int16_t(x), c);
+                if (c->periodicity == periodDaily && !combined && WeekdayIndex(b->date[i]) == 4) Tick(int16_t(x), c);
             }
             if (!(i < c->lastBar)) break;
             // Bar i opens a new month; a gap in the data may skip whole months.
@@ -132,7 +135,7 @@ void dateline(KWWindowRec* c) {
                     labelEnd = pen.h;
                 }
             }
-            if (p == 2 || (p == 3 && QuarterMonth(month))) Tick(int16_t(x), c);
+            if (p == periodWeekly || (p == periodMonthly && QuarterMonth(month))) Tick(int16_t(x), c);
         }
     }
     Rect plot{c->plotTop, 1, c->paneTop[0], c->plotRight};
@@ -153,7 +156,8 @@ void timeline(KWWindowRec* c) {
     const BarBlock* b = c->bars;
     if (!b) return;
     for (int i = std::max<int>(c->firstBar, 1); i < c->lastBar; ++i) {
-        if (!(c->periodicity == 10 && c->tickMode == 2 && i > 1 && b->close[i] == b->close[i - 1])) x += c->barSpacing;
+        if (!(c->periodicity == periodTick && c->tickMode == 2 && i > 1 && b->close[i] == b->close[i - 1]))
+            x += c->barSpacing;
         int minute = int16_t(b->openInterest[i] & 0xFFFF);
         Str255 t;
         if (x > labelX + 35 && minute % v == 0 && (ChartTimeText(minute, t), Fits(x, t, c))) {

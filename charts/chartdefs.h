@@ -82,4 +82,4 @@ inline int16_t ClampToI16(double v) {
     return int16_t(v);
 }
 
-inline bool IsIntraday(int16_t periodicity) { return periodicity > 3; }
+inline bool IsIntraday(int16_t periodicity) { return periodicity > periodMonthly; }

@@ -12,6 +12,7 @@
 #include "database/listwindow.h"
 #include "foundation/dates.h"
 #include "records/globals.h"
+#include "records/periodicity.h"
 #include "records/windowrec.h"
 
 namespace {
@@ -155,7 +156,7 @@ void CombineBarsIn(KWWindowRec* chart, int16_t n, int16_t endDay) {
 }
 
 int16_t ChartFirstUsableBar(const KWWindowRec* chart) {
-    if (!chart || !chart->bars || chart->periodicity > 3) return 1;
+    if (!chart || !chart->bars || chart->periodicity > periodMonthly) return 1;
     int32_t floor = chart->bars->openInterest[0];
     return int16_t(floor >= 1 && floor <= chart->lastBar ? floor : 1);
 }

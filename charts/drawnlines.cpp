@@ -13,6 +13,7 @@
 #include "platform/quickdraw.h"
 #include "platform/resources.h"
 #include "records/windowrec.h"
+#include "records/periodicity.h"
 
 namespace {
 constexpr int kLineStored = 22, kDropStored = 12;
@@ -119,7 +120,7 @@ ResType ManualLineType(int16_t p) { return WithLetter("utl", PeriodLetter(p)); }
 ResType DropLineType(int16_t p) { return WithLetter("udl", PeriodLetter(p)); }
 
 bool PlaceManualLine(const KWWindowRec* c, const ManualLine& l, int16_t* x1, int16_t* y1, int16_t* x2, int16_t* y2) {
-    int i = FindBar(c, l.startDate, c->periodicity > 4, l.startMinute, false, false);
+    int i = FindBar(c, l.startDate, c->periodicity > periodSplit, l.startMinute, false, false);
     if (!i) return false;
     int x = ChartBarX(c, int16_t(i)) - l.startOffset * c->barSpacing / 100;
     *x1 = ClampToI16(x);
@@ -131,12 +132,12 @@ bool PlaceManualLine(const KWWindowRec* c, const ManualLine& l, int16_t* x1, int
 
 bool PlaceDropLine(const KWWindowRec* c, const DropLine& l, int16_t* x, int16_t* y) {
     int i;
-    if (c->periodicity == 10) i = FindBar(c, 0, true, l.offset, true, true);
-    else if (c->periodicity > 4) i = FindBar(c, l.date, true, l.offset, true, false);
+    if (c->periodicity == periodTick) i = FindBar(c, 0, true, l.offset, true, true);
+    else if (c->periodicity > periodSplit) i = FindBar(c, l.date, true, l.offset, true, false);
     else i = FindBar(c, l.date, false, 0, false, false);
     if (!i) return false;
     int px = ChartBarX(c, int16_t(i));
-    if (c->periodicity <= 4) px -= l.offset * c->barSpacing / 100;
+    if (c->periodicity <= periodSplit) px -= l.offset * c->barSpacing / 100;
     *x = ClampToI16(px);
     *y = ChartPriceY(c, l.price);
     return true;
@@ -181,7 +182,7 @@ void DrawDropLines(KWWindowRec* c) {
 }
 
 void StoreManualLines(KWWindowRec* c, int16_t ref) {
-    if (!c || ref == -1 || c->periodicity > 9 || c->windowKind != 1) return;
+    if (!c || ref == -1 || c->periodicity >= periodTick || c->windowKind != 1) return;
     ResType lines = ManualLineType(c->periodicity), drops = DropLineType(c->periodicity);
     if (!lines) return;
     int16_t previous = CurResFile();

@@ -10,6 +10,7 @@
 #include "charts/scales.h"
 #include "records/barblock.h"
 #include "records/globals.h"
+#include "records/periodicity.h"
 #include "records/windowrec.h"
 
 
@@ -62,7 +63,7 @@ int16_t ChartBarX(const KWWindowRec* c, int16_t index) {
 
 int16_t ChartRightMargin(const KWWindowRec* c) {
     int m = g.generalPrefs.rightMarginBars;
-    if (c->periodicity == 10) m = std::max(2 * m, 20);
+    if (c->periodicity == periodTick) m = std::max(2 * m, 20);
     return int16_t(m);
 }
 
@@ -80,7 +81,7 @@ void GetPTDH(KWWindowRec* c) {
     c->plotTop = c->contentHeight <= 149 ? 5 : c->contentHeight <= 199 ? 20 : 40;
 
     float priceShare = 1.0f, paneShare = 0.0f;
-    if (!(c->periodicity == 10 && c->tickMode == 2) && panes >= 0 && panes <= 15) {
+    if (!(c->periodicity == periodTick && c->tickMode == 2) && panes >= 0 && panes <= 15) {
         priceShare = kPriceShare[panes];
         paneShare = kPaneShare[panes];
         if (panes > 0 && priceShare < kLeastPriceShare) {

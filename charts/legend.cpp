@@ -18,6 +18,7 @@
 #include "platform/events.h"
 #include "platform/quickdraw.h"
 #include "records/globals.h"
+#include "records/periodicity.h"
 #include "records/windowrec.h"
 
 namespace {
@@ -121,8 +122,8 @@ void AdjustY(int16_t lineHeight, int16_t* y) {
 DayNumber ProjectedDate(const KWWindowRec* c, int16_t ahead) {
     int32_t d = c->bars->date[c->lastBar];
     for (int i = 0; i < ahead; ++i) {
-        if (c->periodicity == 3) d += 30;
-        else if (c->periodicity == 2) d += 7;
+        if (c->periodicity == periodMonthly) d += 30;
+        else if (c->periodicity == periodWeekly) d += 7;
         else {
             d += 1;
             if (WeekdayIndex(DayNumber(d)) == 5) d += 2;

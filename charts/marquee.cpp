@@ -18,6 +18,7 @@
 #include "platform/quickdraw.h"
 #include "platform/windows.h"
 #include "records/globals.h"
+#include "records/periodicity.h"
 #include "records/studyrec.h"
 #include "records/windowrec.h"
 #include "ui/windows.h"
@@ -93,7 +94,7 @@ int FillingFirst(const KWWindowRec* c, int first, int last, int spacing) {
 int StartBar(const KWWindowRec* c, const ManualLine& l, int last) {
     for (int i = 1; i <= last && i <= kMaxChartBars; ++i) {
         if (c->bars->date[i] != l.startDate) continue;
-        if (c->periodicity > 4 && int16_t(c->bars->openInterest[i] & 0xFFFF) != l.startMinute) continue;
+        if (c->periodicity > periodSplit && int16_t(c->bars->openInterest[i] & 0xFFFF) != l.startMinute) continue;
         return i;
     }
     return 0;

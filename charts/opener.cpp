@@ -27,6 +27,7 @@
 #include "platform/resources.h"
 #include "platform/windows.h"
 #include "records/globals.h"
+#include "records/periodicity.h"
 #include "records/windowrec.h"
 #include "ui/windows.h"
 #include "charts/datalist.h"
@@ -442,10 +443,11 @@ std::optional<OSErr> LoadBars(Opening& o) {
 
 void ConvertChoicetoChart(int16_t choice, int16_t* style, int16_t* period) {
     if (*style == 0) *style = g.defaultChartStyle;
-    if (choice != 0) {
+    if (choice != periodDefault) {
         *period = choice;
     } else {
-        int16_t p = g.generalPrefs.defaultPeriodicity > 0 ? g.generalPrefs.defaultPeriodicity : int16_t(periodDaily);
+        int16_t p = g.generalPrefs.defaultPeriodicity > periodDefault ? g.generalPrefs.defaultPeriodicity
+                                                                      : int16_t(periodDaily);
         if (p > periodMonthly && !g.feedConnected) p = periodDaily;
         *period = p;
     }

@@ -20,6 +20,7 @@
 #include "platform/sound.h"
 #include "platform/windows.h"
 #include "records/globals.h"
+#include "records/periodicity.h"
 #include "records/studyrec.h"
 #include "records/windowrec.h"
 #include "ui/dialogkit.h"
@@ -327,7 +328,10 @@ void ResetChartTitle(WindowRef window, KWWindowRec* c) {
     if (!c) return;
     Str255 size, suffix, style, t;
     Number(c->minutesPerBar, size);
-    GetIndString(suffix, kPeriodNamesList, int16_t(c->periodicity < 4 ? 7 : c->periodicity == periodTick ? 8 : 4));
+    GetIndString(suffix, kPeriodNamesList,
+                 int16_t(c->periodicity < periodSplit   ? 7
+                         : c->periodicity == periodTick ? 8
+                                                        : 4));
     CatenatePStrings(size, suffix);
     GetIndString(style, kStyleNamesList, int16_t(c->chartStyle + 1));
     CopyPStrings(c->fileSpec.name, t);

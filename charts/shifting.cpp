@@ -260,7 +260,7 @@ OSErr ShiftChart(KWWindowRec* c, int16_t direction) {
     if (!c || !c->bars || LoadedBars(c) < 1) return noErr;
     const int first = std::clamp(std::abs(int(c->firstBar)), 1, LoadedBars(c));
     const int last = std::clamp<int>(c->lastBar, first, LoadedBars(c));
-    if (c->periodicity < 4) {
+    if (c->periodicity < periodSplit) {
         int unit = 1;
         switch (g.generalPrefs.shiftUnit) {
             case 2: unit = 7; break;
@@ -289,7 +289,7 @@ OSErr ShiftChart(KWWindowRec* c, int16_t direction) {
 
 OSErr ShowNewestBars(KWWindowRec* c) {
     if (!c || !c->bars || LoadedBars(c) < 1) return noErr;
-    if (c->periodicity < 4) return FindNewEndDate(c, c->lastFileDate);
+    if (c->periodicity < periodSplit) return FindNewEndDate(c, c->lastFileDate);
     // Intraday and tick charts hold their newest bars loaded: the geometry ends on them when
     // no start is kept.
     c->firstBar = 0;

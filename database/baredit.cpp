@@ -17,6 +17,7 @@
 #include "platform/files.h"
 #include "platform/pstring.h"
 #include "records/globals.h"
+#include "records/periodicity.h"
 
 namespace {
 // The radio pair: 19 edits the newest bar, 20 adds one after it.
@@ -65,7 +66,7 @@ int32_t ItemNumber(DialogRef d, int16_t item) {
 }
 
 int16_t NextEditDate(int16_t day, int16_t dataPeriodicity) {
-    if (dataPeriodicity != 0) return int16_t(day + 7);
+    if (dataPeriodicity != storedDaily) return int16_t(day + 7);
     int16_t next = int16_t(day + 1);
     return WeekdayIndex(next) == 5 ? int16_t(day + 3) : next;
 }

@@ -16,6 +16,7 @@
 #include "platform/macroman.h"
 #include "platform/resources.h"
 #include "records/globals.h"
+#include "records/periodicity.h"
 #include "records/windowrec.h"
 #include "records/resourceids.h"
 
@@ -198,7 +199,9 @@ bool ReadWindowAhead(int16_t ref, int32_t first, int32_t end, int16_t* lastDate)
     return true;
 }
 
-bool LoadsOwnWindow(const KWWindowRec* chart) { return chart->periodicity == 2 || chart->periodicity == 3; }
+bool LoadsOwnWindow(const KWWindowRec* chart) {
+    return chart->periodicity == periodWeekly || chart->periodicity == periodMonthly;
+}
 
 [[nodiscard]] OSErr OpenDataFile(FSSpec spec, KWWindowRec* chart) {
     int16_t previous = CurResFile();

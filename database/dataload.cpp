@@ -27,6 +27,7 @@
 #include "platform/processor.h"
 #include "platform/resources.h"
 #include "records/globals.h"
+#include "records/periodicity.h"
 #include "records/windowrec.h"
 #include "records/resourceids.h"
 
@@ -1038,15 +1039,15 @@ OSErr LoadMVData(KWWindowRec* chart) {
         result = OpnDF(list->specs[i], scratch.get());
         if (result) continue;
         switch (chart->periodicity) {
-            case 1:
+            case periodDaily:
                 scratch->settingsType = kDprfType;
                 result = GetDailyData(scratch.get());
                 break;
-            case 2:
+            case periodWeekly:
                 scratch->settingsType = kWprfType;
                 result = GetWeeklyData(scratch.get());
                 break;
-            case 3:
+            case periodMonthly:
                 scratch->settingsType = kMprfType;
                 result = GetMonthlyData(scratch.get());
                 break;

@@ -32,10 +32,13 @@ const char* const kLiveLabels[kLiveColumns] = {"Time", "Symbol", "Last",     "Ch
 void Price(float v, int16_t format, Str255 out) { FloatToString(v, format, out); }
 void Whole(int32_t v, Str255 out) { NumToString(v, out); }
 
-bool ShowsDigit(ConstStr255Param text) {
+// A change too small for its format (every digit 0) shows, rises and counts as none at all.
+bool ChangeShowsZero(float change, int16_t format) {
+    Str255 text;
+    FloatToString(change, format, text);
     for (int i = 1; i <= text[0]; ++i)
-        if (text[i] >= '1' && text[i] <= '9') return true;
-    return false;
+        if (text[i] >= '1' && text[i] <= '9') return false;
+    return true;
 }
 
 // Copies text right-aligned in a column of `width` starting at `start`; never left of it.
@@ -184,21 +187,15 @@ void SetList(SecurityRec* rec, int16_t columnWidths[], Str255 line) {
 }
 
 void ChangeText(float change, int16_t format, Str255 out) {
-    FloatToString(change, format, out);
-    if (!ShowsDigit(out)) FloatToString(0, format, out);
+    FloatToString(ChangeShowsZero(change, format) ? 0.0f : change, format, out);
 }
 
 void PercentText(float change, float percent, int16_t format, Str255 out) {
-    Str255 shown;
-    ChangeText(change, format, shown);
-    FloatToString(ShowsDigit(shown) ? percent : 0.0f, 2, out);
+    FloatToString(ChangeShowsZero(change, format) ? 0.0f : percent, 2, out);
 }
 
 bool RowRises(const SecurityRec& rec) {
-    if (rec.netChange >= 0) return true;
-    Str255 text;
-    FloatToString(rec.netChange, DetermineFormat(rec.priceFormat, rec.kind, rec.tick), text);
-    return !ShowsDigit(text);
+    return rec.netChange >= 0 || ChangeShowsZero(rec.netChange, DetermineFormat(rec.priceFormat, rec.kind, rec.tick));
 }
 
 Rect KWSelectionBand(const KWWindowRec* main, int16_t bottom, int16_t portRight) {

@@ -19,6 +19,7 @@
 #include "platform/memory.h"
 #include "platform/resources.h"
 #include "records/globals.h"
+#include "records/periodicity.h"
 #include "records/windowrec.h"
 
 namespace {
@@ -213,7 +214,7 @@ struct Rebuild {
     if (n < 1) return eofErr;
     DataFileHeader header;
     UnpackHeader(in.data(), &header);
-    Rebuild rebuild{in, n, {}, header.kind, StoredPeriodicity(security) != 0, holidays != 0, progress, {}};
+    Rebuild rebuild{in, n, {}, header.kind, StoredPeriodicity(security) != storedDaily, holidays != 0, progress, {}};
     if (!rebuild.Run(fromDate, toDate)) return errStopped;
     PutU16BE(rebuild.out.data() + kDHBarCount, uint16_t(rebuild.OutCount() - 1));
     RewriteLineText(progress, 4, kDoneItem1);

@@ -121,8 +121,8 @@ void PackMap(const int16_t map[kImportMapWords], uint8_t bytes[kImportMapBytes])
 
 void KWDefaultImportMap(int16_t map[kImportMapWords]) {
     std::fill(map, map + kImportMapWords, int16_t(0));
-    for (int16_t k = 1; k <= kImportColumns; ++k) map[k] = k;
-    map[kImportCheck13Word] = 1;
+    for (int16_t k = 1; k <= kImportColumns; ++k) map[k] = k;  // column k read as field k
+    map[kImportOldestFirstWord] = kImportBoxOn;
 }
 
 OSErr KWLoadImportMap(int16_t resFile, int16_t map[kImportMapWords]) {
@@ -160,7 +160,7 @@ namespace {
 // commas, else tabs, else runs of two or more blanks.
 int16_t SplitAt(ImportRec* rec, const uint8_t* s, int n, const LineMarks& m) {
     for (Str32& sample : rec->importSamples) sample[0] = 0;
-    rec->importDelimiter = 0;
+    rec->importDelimiter = kImportNoDelimiter;
     for (int16_t pass : {kImportByCommas, kImportByTabs}) {
         const int16_t count = pass == kImportByCommas ? m.commas : m.tabs;
         if (count == 0) continue;
@@ -391,7 +391,7 @@ bool ReadSplitLine(const ImportRec* scratch, int fields, ConstStr255Param line, 
             const uint8_t* text = nullptr;
             int len = 0;
             Trimmed(sample, &text, &len);
-            bar->date = KWReadImportDate(text, len, map[kImportLayoutWord] == 1);
+            bar->date = KWReadImportDate(text, len, map[kImportLayoutWord] == kImportYearFirst);
             if (bar->date == kUnreadableDate) return false;
             continue;
         }
@@ -438,7 +438,7 @@ OSErr KWReadImportFile(const FSSpec& file, const int16_t map[kImportMapWords], I
         err = reader.Next(line, scratch.get(), &fields);
         if (err != noErr && !(err == eofErr && line[0] > 0)) break;
         const int32_t number = ++out->lines;
-        if (number == 1 && map[kImportCheck15Word]) continue;  // the labels
+        if (number == 1 && map[kImportLabelsWord] != kImportBoxOff) continue;  // the labels
         ImportedBar bar;
         bool blank = false;
         if (!ReadSplitLine(scratch.get(), fields, line, map, &bar, &blank)) {
@@ -453,7 +453,7 @@ OSErr KWReadImportFile(const FSSpec& file, const int16_t map[kImportMapWords], I
     (void)FSClose(ref);  // read only
     if (err != noErr && err != eofErr) return err;
     // Of the lines of one date, the one nearest the newest end of the file is kept.
-    const bool oldestFirst = map[kImportCheck13Word] != 0;
+    const bool oldestFirst = map[kImportOldestFirstWord] != kImportBoxOff;
     std::stable_sort(read.begin(), read.end(), [](const Read& a, const Read& b) { return a.bar.date < b.bar.date; });
     for (size_t i = 0; i < read.size();) {
         size_t j = i;

@@ -17,15 +17,21 @@ constexpr int16_t kImportLineBytes = 256;  // the most a line is looked at in on
 
 // Words of the column map.
 enum : int16_t {
-    kImportLayoutWord = 0,        // 1 selects radio button 6, any other value 7
-    kImportCheck13Word = 13,      // check box 13
+    kImportLayoutWord = 0,        // the dates' form: kImportYearFirst or (any other value) month first
+    kImportOldestFirstWord = 13,  // check box 13: the file's oldest bar comes first
     kImportColumnCountWord = 14,  // the main list's column count when the dialog was set up
-    kImportCheck15Word = 15,      // check box 15
+    kImportLabelsWord = 15,       // check box 15: the file's first line holds labels
 };
+
+// The layout word: year first selects radio button 6, month first radio button 7.
+enum : int16_t { kImportMonthFirst = 0, kImportYearFirst = 1 };
+// The two check box words hold the box's state.
+enum : int16_t { kImportBoxOff = 0, kImportBoxOn = 1 };
 
 // The bar field a column is read as: map entries 1..12 hold one of these; any other value
 // (the dialog's "Skip", "Time") leaves the column unread.
 enum : int16_t {
+    kImportNoField = 0,
     kImportDateField = 1,
     kImportOpenField = 2,
     kImportHighField = 3,
@@ -33,10 +39,15 @@ enum : int16_t {
     kImportCloseField = 5,
     kImportVolumeField = 6,
     kImportOpenIntField = 7,
+    kImportTimeField = 8,
+    kImportSkipField = 9,  // and every value up to kImportColumns: the dialog's "Skip"
+    // A value from here on shows sample value - kImportSampleValue of the first line (the
+    // first of them sample 0, always empty) and reads no field.
+    kImportSampleValue = 13,
 };
 
 // How the first line was split.
-enum : int16_t { kImportByCommas = 1, kImportByTabs = 2, kImportByBlanks = 3 };
+enum : int16_t { kImportNoDelimiter = 0, kImportByCommas = 1, kImportByTabs = 2, kImportByBlanks = 3 };
 
 // The import dialog's record (its window's reference constant); entry 0 of the name and
 // sample arrays is never filled, so that map value 0 and 13 name an empty text.
@@ -45,7 +56,7 @@ struct ImportRec {
     Str32 importSamples[13];                   // 1..12: the fields of the file's first line
     int16_t importFieldCount;                  // fields found in the first line, at most 12
     int16_t ImportColumnMap[kImportMapWords];  // copy of 'GNRL' 5523
-    int16_t importDelimiter;                   // kImportByCommas, kImportByTabs, kImportByBlanks; 0 none
+    int16_t importDelimiter;                   // how the first line was split (kImportBy..., kImportNoDelimiter)
     Rect importNameRects[13];                  // 0: user item 12 inset by 1; 1..12 its rows
     Rect importFrame;                          // user item 12 outset by 3
     Rect importSampleRects[13];                // 0: user item 11 inset by 1; 1..12 its rows
@@ -116,14 +127,15 @@ struct ImportedFile {
     std::vector<int32_t> repeated;    // lines whose date an earlier line already gave
     std::vector<int32_t> outOfRange;  // lines dated after today or long ago (BarDateOutOfRange)
 };
-// Reads a date field: map word 0 = 1 reads it year first (2026-12-17, 2026/12/17, 20261217),
-// otherwise month first (12/17/2026, 12-17-26); a time after a blank or a "T" is passed over.
+// Reads a date field: a layout word of kImportYearFirst reads it year first (2026-12-17,
+// 2026/12/17, 20261217), otherwise month first (12/17/2026, 12-17-26); a time after a blank or
+// a "T" is passed over.
 int16_t KWReadImportDate(const uint8_t* text, int n, bool yearFirst);
 // Reads the line under the map into bar: false when it is no bar (a blank line is none either;
 // *blank tells which).
 bool KWReadImportLine(ImportRec* scratch, ConstStr255Param line, const int16_t map[kImportMapWords], ImportedBar* bar,
                       bool* blank);
-// Reads every line of the file (the first one passed over when the map's check box 15 says it
+// Reads every line of the file (the first one passed over when the map's labels word says it
 // holds labels) with the one line reader the dialog reads its first line with. A bar dated
 // after today or long ago is left out: a chart would pass over it and a row would show it.
 [[nodiscard]] OSErr KWReadImportFile(const FSSpec& file, const int16_t map[kImportMapWords], ImportedFile* out);

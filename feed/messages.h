@@ -23,6 +23,66 @@ enum FeedReplyLength : int {
     kServerMessageMax = 80,
 };
 
+// Where each reply's fields lie, from the message's start (the header fills 0..7). Decoders,
+// encoders and through them the simulator read and write a reply only through its table.
+namespace ErrorReportAt {
+constexpr int code = 8;
+}
+namespace QuoteAt {  // the part both forms share, then the full form
+constexpr int status = 8, form = 9, priceCode = 13, hour = 14, minute = 15;
+constexpr int last = 16, prevClose = 20, volume = 24, bid = 28, ask = 32;
+constexpr int commonEnd = 36;  // a general-market chain's quote reads no further
+constexpr int bidSize = 36, askSize = 40, high = 44, low = 48, open = 52, count56 = 56;
+constexpr int yearHigh = 60, yearLow = 64;
+constexpr int alsoTicksPS = 69;  // two characters: 'A', ' '
+constexpr int quoteFlags = 71, dividendMultiplier = 72;
+constexpr int shownDate = 73;  // three bytes: day, month, year - 2000
+constexpr int dividend1000 = 76, eps1000 = 80, count92 = 92, compositeVolume = 100;
+constexpr int lastTradePrice = 108, lastTradeHour = 112, lastTradeMinute = 113;
+}  // namespace QuoteAt
+namespace ShortQuoteAt {  // form 2 after the common part
+constexpr int high = 36, low = 40, count44 = 44, price52 = 52, count56 = 56 /* i16 */, label60 = 60;
+constexpr int count64 = 64, open = 72, count76 = 76;
+}  // namespace ShortQuoteAt
+namespace TickAt {
+constexpr int status = 8, condition = 9, usable = 10, kind = 11, hour = 12, minute = 13, priceCode = 15;
+constexpr int price = 20, sizeOrAsk = 24, bidSize = 28 /* i16 */, askSize = 30 /* i16 */;
+}  // namespace TickAt
+namespace CompositeAt {
+constexpr int volume = 8;
+}
+namespace OneMinuteAt {
+constexpr int status = 8, condition = 9, date = 12 /* 3 bytes */, lastOfDay = 15, hour = 16, minute = 17;
+constexpr int priceCode = 19, open = 24, high = 28, low = 32, close = 36, volume = 40;
+}  // namespace OneMinuteAt
+namespace HistoryAt {
+constexpr int status = 8, recordKind = 9, completion = 10, count = 11, adjustment = 12;
+constexpr int records = kHistoryHeadLength;  // the first record; the rest follow at their kind's size
+}  // namespace HistoryAt
+namespace HistoryRecordAt {  // from the record's start
+constexpr int date = 0 /* 3 bytes */, priceCode = 3, open = 4, high = 8, low = 12, close = 16;
+constexpr int volume = 20, extra = 24;
+}  // namespace HistoryRecordAt
+namespace BackgroundAt {
+constexpr int status = 8;
+constexpr int name = 10, nameChars = 31;
+constexpr int code12 = 42, code12Chars = 12;
+constexpr int code6 = 54, code6Chars = 6;
+constexpr int category = 67, figure68 = 68, figure72 = 72, figure76 = 76, figure80 = 80;
+}  // namespace BackgroundAt
+namespace HeadlineAt {
+constexpr int length = 8, text = 9;  // the length byte counts one more than the text
+}
+namespace NewsLineAt {  // story and news-history lines
+constexpr int status = 8, lastLine = 9, length = 10, text = 11;
+}
+namespace MarketPulseAt {
+constexpr int status = 8, lines = 12;  // 9..11 zero
+}
+namespace ServerMessageAt {
+constexpr int length = 9, text = 10;  // 8 zero
+}
+
 // Prices stay as sent (integer and the reply's price code); fdDecodePrice turns them to values.
 struct QuoteReply {
     uint8_t status;  // 0 good, 7 invalid symbol, other ServerErrorCode

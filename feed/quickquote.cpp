@@ -251,7 +251,8 @@ void ConvertQuickQuote(uint32_t requestId) {
     DialogRef d = DialogOf(quick);
     KWWindowRec* r = GetKWWindowPtr(d);
     if (!r) return;
-    if (length >= 9 && msg[8] != kServerNoError) return Refused(r, requestId, msg[8]);
+    if (length > QuoteAt::status && msg[QuoteAt::status] != kServerNoError)
+        return Refused(r, requestId, msg[QuoteAt::status]);
     QuoteReply q{};
     if (!fdDecodeQuoteReply(msg, length, &q)) return;
     if (!r->quickQuoteBlock) r->quickQuoteBlock = new (std::nothrow) uint8_t[kQuickQuoteBlockSize]();
@@ -309,9 +310,11 @@ void ConvertBackground(uint32_t requestId) {
     if (!r->quickQuoteBlock) return;
     uint8_t* b = r->quickQuoteBlock;
     BackgroundReply reply{};
-    const bool good = length >= 9 && msg[8] == 0 && fdDecodeBackgroundReply(msg, length, &reply);
+    const bool good =
+        length > BackgroundAt::status && msg[BackgroundAt::status] == 0 && fdDecodeBackgroundReply(msg, length, &reply);
     if (!good) {
-        if (length < 9 || msg[8] == 0 || !quick) return;  // a cut reply changes nothing
+        if (length <= BackgroundAt::status || msg[BackgroundAt::status] == 0 || !quick)
+            return;  // a cut reply changes nothing
         static const uint8_t kEmpty[1] = {0};
         for (int16_t item = 23; item <= 30; ++item) {
             if (QQText(b, item)[0] == 0) continue;

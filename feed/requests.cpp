@@ -22,7 +22,7 @@ void RefuseField(FeedSymbolField field) { std::memset(field, 0, sizeof(FeedSymbo
 int32_t SendSymbolRequest(uint32_t id, uint16_t type, const FeedSymbolField field, uint16_t length) {
     if (FieldRefused(field)) return kFeedBadField;
     uint8_t msg[32] = {};
-    fdCopyString(msg + 8, field, 16);
+    fdCopyString(msg + kRequestSymbolAt, field, sizeof(FeedSymbolField));
     return fdRequest(id, type, msg, length);
 }
 }  // namespace
@@ -103,14 +103,15 @@ int32_t fdRequestLogon(uint32_t requestId, ConstStr255Param account, ConstStr255
     uint8_t msg[kLogonLength] = {};
     // An account or password that does not fit is refused whole; the message (and with it the
     // password) is wiped before returning on every path.
-    bool fits = BuildSpecial(account, msg + 8, kLogonFieldWidth) &&
-                BuildSpecial(password, msg + 24, kLogonFieldWidth) && BuildSpecial(clientWord, msg + 42, 12);
+    bool fits = BuildSpecial(account, msg + LogonAt::account, kLogonFieldWidth) &&
+                BuildSpecial(password, msg + LogonAt::password, kLogonFieldWidth) &&
+                BuildSpecial(clientWord, msg + LogonAt::clientWord, LogonAt::clientWordWidth);
     int32_t result = kFeedBadField;
     if (fits) {
-        fdPut16(msg + 40, 5);
-        msg[54] = a;
-        msg[55] = b;
-        msg[56] = 21;
+        fdPut16(msg + LogonAt::version, 5);
+        msg[LogonAt::logonBytes] = a;
+        msg[LogonAt::logonBytes + 1] = b;
+        msg[LogonAt::logonBytes + 2] = 21;
         result = fdRequest(requestId, kFeedLogon, msg, kLogonLength);
     }
     volatile uint8_t* wipe = msg;
@@ -125,7 +126,7 @@ int32_t fdRequestLogoff(uint32_t requestId) {
 
 int32_t fdNewsHeadlines(uint32_t requestId, uint8_t selector) {
     uint8_t msg[kHeadlinesRequestLength] = {};
-    msg[8] = selector;
+    msg[HeadlinesRequestAt::selector] = selector;
     return fdRequest(requestId, kFeedHeadlines, msg, kHeadlinesRequestLength);
 }
 
@@ -133,23 +134,23 @@ int32_t fdRequestNewsHistory(uint32_t requestId, ConstStr255Param symbol) {
     FeedSymbolField field;
     if (!BuildSymbol(symbol, field)) return kFeedBadField;
     uint8_t msg[kNewsHistoryRequestLength] = {};
-    msg[8] = (requestId >= 6001 && requestId <= 6500) ? 1 : 2;
-    msg[9] = 20;
-    fdCopyString(msg + 12, field, 16);
+    msg[NewsHistoryRequestAt::kind] = (requestId >= 6001 && requestId <= 6500) ? 1 : 2;
+    msg[NewsHistoryRequestAt::wanted] = 20;
+    fdCopyString(msg + NewsHistoryRequestAt::symbol, field, sizeof(FeedSymbolField));
     return fdRequest(requestId, kFeedNewsHistory, msg, kNewsHistoryRequestLength);
 }
 
 int32_t fdIntraDay(uint32_t requestId, const FeedSymbolField symbolField, uint8_t count) {
     if (FieldRefused(symbolField)) return kFeedBadField;
     uint8_t msg[kTickRequestLength] = {};
-    fdCopyString(msg + 8, symbolField, 16);
-    msg[24] = count;
+    fdCopyString(msg + TickRequestAt::symbol, symbolField, sizeof(FeedSymbolField));
+    msg[TickRequestAt::mode] = count;
     return fdRequest(requestId, kFeedTick, msg, kTickRequestLength);
 }
 
 int32_t fdAskForStory(uint32_t requestId, const uint8_t storyId[16]) {
     uint8_t msg[kStoryRequestLength] = {};
-    fdCopyString(msg + 8, storyId, 16);
+    fdCopyString(msg + kRequestSymbolAt, storyId, sizeof(FeedSymbolField));
     return fdRequest(requestId, kFeedStory, msg, kStoryRequestLength);
 }
 
@@ -162,8 +163,9 @@ int32_t fdAskForMPulse(int16_t page) {
         digits[n++] = char('0' + v % 10);
         v /= 10;
     } while (v && n < 8);
-    for (int i = 0; i < 3; ++i) msg[8 + i] = i < n ? uint8_t(digits[n - 1 - i]) : ' ';
-    std::memset(msg + 11, ' ', 9);
+    for (int i = 0; i < MarketPulseRequestAt::pageDigits; ++i)
+        msg[MarketPulseRequestAt::page + i] = i < n ? uint8_t(digits[n - 1 - i]) : ' ';
+    std::memset(msg + MarketPulseRequestAt::blanks, ' ', MarketPulseRequestAt::blankCount);
     return fdRequest(kMarketPulseId, kFeedMarketPulse, msg, kMarketPulseRequestLength);
 }
 
@@ -181,10 +183,10 @@ int32_t fdAskForOneMinute(uint32_t requestId, ConstStr255Param symbol, uint8_t d
     FeedSymbolField field;
     if (!BuildSymbol(symbol, field)) return kFeedBadField;
     uint8_t msg[kOneMinuteRequestLength] = {};
-    fdCopyString(msg + 8, field, 16);
-    msg[24] = days;
-    msg[25] = startMinute > 0 ? 0x2C : 0;
-    fdPut16(msg + 26, startMinute);
+    fdCopyString(msg + OneMinuteRequestAt::symbol, field, sizeof(FeedSymbolField));
+    msg[OneMinuteRequestAt::days] = days;
+    msg[OneMinuteRequestAt::startFlag] = startMinute > 0 ? 0x2C : 0;
+    fdPut16(msg + OneMinuteRequestAt::startMinute, startMinute);
     return fdRequest(requestId, kFeedOneMinute, msg, kOneMinuteRequestLength);
 }
 
@@ -221,10 +223,10 @@ int32_t fdAskForHistory(SecurityRec* entry, uint32_t requestId) {
     if (chain && !BuildGMSymbol(entry->symbol, field, requestId)) return kFeedBadField;
 
     uint8_t msg[kHistoryRequestLength] = {};
-    fdCopyString(msg + 8, field, 16);
-    DateChar(DayNumber(early ? g.tradingDay - 300 : g.tradingDay), msg + 24);
-    msg[27] = uint8_t(count);
-    msg[28] = 1;
+    fdCopyString(msg + HistoryRequestAt::symbol, field, sizeof(FeedSymbolField));
+    DateChar(DayNumber(early ? g.tradingDay - 300 : g.tradingDay), msg + HistoryRequestAt::endDate);
+    msg[HistoryRequestAt::days] = uint8_t(count);
+    msg[HistoryRequestAt::flag] = 1;
     return fdRequest(requestId, kFeedHistory, msg, kHistoryRequestLength);
 }
 

@@ -15,7 +15,7 @@ struct SecurityRec;
 // refuses a symbol leaves the field zeroed, and the senders refuse such a field (kFeedBadField).
 using FeedSymbolField = uint8_t[16];
 constexpr int kSymbolChars = 15;
-constexpr int kLogonFieldWidth = 16;
+constexpr int kLogonFieldWidth = LogonAt::fieldWidth;
 
 void fdCopyString(uint8_t* dst, const uint8_t* src, int n);
 void CharToPString(const uint8_t* src, StringPtr dst, int n);

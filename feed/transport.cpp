@@ -343,7 +343,7 @@ int32_t fdGetResponse(uint8_t* buffer, int16_t* length) {
 bool fdTakeResponse(FeedTakenReply* t) {
     g.feedResult = fdGetResponse(t->msg, &t->length);
     if (g.feedResult != kFeedOK) return false;
-    std::memcpy(&t->id, t->msg + 4, 4);  // the ring keeps the header in host order
+    std::memcpy(&t->id, t->msg + kFeedRequestIdAt, sizeof t->id);  // the ring keeps the header in host order
     return true;
 }
 

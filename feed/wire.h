@@ -76,6 +76,37 @@ enum FeedRequestLength : uint16_t {
     kNewsHistoryRequestLength = 28,
 };
 
+// Where each request's fields lie, from the message's start: the builders write them there
+// and the simulator's reader takes them from there.
+constexpr int kRequestSymbolAt = 8;  // the symbol field of every request that names a security
+namespace LogonAt {
+constexpr int account = 8, password = 24;  // fieldWidth characters each, padded with spaces
+constexpr int fieldWidth = 16;
+constexpr int version = 40;     // u16
+constexpr int clientWord = 42;  // 12 characters, padded with spaces
+constexpr int clientWordWidth = 12;
+constexpr int logonBytes = 54;  // three bytes: +54, +55, +56
+}  // namespace LogonAt
+namespace HistoryRequestAt {
+constexpr int symbol = kRequestSymbolAt, endDate = 24 /* 3 bytes */, days = 27, flag = 28;
+}
+namespace TickRequestAt {
+constexpr int symbol = kRequestSymbolAt, mode = 24;
+}
+namespace MarketPulseRequestAt {
+constexpr int page = 8, pageDigits = 3;  // the page number in decimal, then blanks to the end
+constexpr int blanks = 11, blankCount = 9;
+}  // namespace MarketPulseRequestAt
+namespace HeadlinesRequestAt {
+constexpr int selector = 8;
+}
+namespace OneMinuteRequestAt {
+constexpr int symbol = kRequestSymbolAt, days = 24, startFlag = 25, startMinute = 26 /* u16 */;
+}
+namespace NewsHistoryRequestAt {
+constexpr int kind = 8, wanted = 9, symbol = 12;
+}
+
 struct FeedMessageHeader {
     uint16_t type;
     uint16_t sequence;

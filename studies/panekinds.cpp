@@ -9,6 +9,7 @@
 #include "records/barblock.h"
 #include "records/elements.h"
 #include "records/globals.h"
+#include "records/periodicity.h"
 #include "records/windowrec.h"
 #include "studies/studyprocs.h"
 
@@ -75,7 +76,7 @@ void VolumeOwn(KWWindowRec* c, StudyRec* s, const PaneFrame& f) {
         s->lineHeight[3] = s->lineWidth[3] = 2;
         s->lineOn[0] = s->lineOn[1] = 1;
         if (ElementShown(elemVolumeAverage)) s->lineOn[2] = 1;
-        if (ElementShown(elemOpenInterest) && c->periodicity < 5) s->lineOn[3] = 1;
+        if (ElementShown(elemOpenInterest) && c->periodicity < period5Min) s->lineOn[3] = 1;
     }
     const int n = int(s->params[0]);
     if (n < 1) s->lineOn[2] = 0;

@@ -182,7 +182,7 @@ void UpdateTheCharts(SecurityRec* e, int16_t* passCount) {
         if (!c->bars) continue;  // a chart still loading has nothing to extend
         SetPortWindowPort(w);
         g.targetWindow = w;
-        if (c->windowKind == kindChart || c->periodicity < 10) ScrollPriceIn(e, c);
+        if (c->windowKind == kindChart || c->periodicity < periodTick) ScrollPriceIn(e, c);
         switch (c->periodicity) {
             case periodDaily:
             case periodWeekly:

@@ -31,6 +31,7 @@
 #include "platform/ticks.h"
 #include "platform/windows.h"
 #include "records/globals.h"
+#include "records/periodicity.h"
 #include "records/resourceids.h"
 #include "records/securityrec.h"
 #include "records/studyrec.h"
@@ -272,7 +273,7 @@ void AddBarLine(TextOut& out, const ExportSettings& s, const BarBlock& b, int i,
     if (OpnDF(e.dataFile, &c) != noErr) return noErr;
     const int32_t n = c.recordCount;
     int32_t count = s.barsPerSecurity;
-    if (count <= 0 || n <= 2 || (s.exportPeriodicity < 1 || s.exportPeriodicity > 3)) {
+    if (count <= 0 || n <= 2 || (s.exportPeriodicity < periodDaily || s.exportPeriodicity > periodMonthly)) {
         (void)FSClose(c.dataRefNum);  // nothing was written to it
         c.dataRefNum = 0;
         return noErr;
@@ -286,7 +287,8 @@ void AddBarLine(TextOut& out, const ExportSettings& s, const BarBlock& b, int i,
     OSErr result = noErr;
     int32_t written = 0;
     // Daily bars go in chunks of 999 records; weekly and monthly from one load.
-    count = std::min(count, s.exportPeriodicity == 1 ? n - 1 : n / (s.exportPeriodicity == 2 ? 5 : 20));
+    count = std::min(count,
+                     s.exportPeriodicity == periodDaily ? n - 1 : n / (s.exportPeriodicity == periodWeekly ? 5 : 20));
     bool opened = true;
     while (written < count && !result) {
         if (!opened && OpnDF(e.dataFile, &c) != noErr) break;
@@ -294,7 +296,7 @@ void AddBarLine(TextOut& out, const ExportSettings& s, const BarBlock& b, int i,
         OSErr err;
         int32_t want;
         int32_t first = 1;  // the chunk's first bar to write
-        if (s.exportPeriodicity == 1) {
+        if (s.exportPeriodicity == periodDaily) {
             want = std::min<int32_t>(kDailyChunk, count - written);
             c.firstRecord = n - count + written;
             c.endRecord = c.firstRecord + want;
@@ -318,10 +320,10 @@ void AddBarLine(TextOut& out, const ExportSettings& s, const BarBlock& b, int i,
                 b.date[i] = b.date[j];
             }
         } else {
-            int32_t span = s.exportPeriodicity == 2 ? 5 : 20;
+            int32_t span = s.exportPeriodicity == periodWeekly ? 5 : 20;
             c.firstRecord = std::max<int32_t>(1, n - span * count + 1);
             c.endRecord = std::min<int32_t>(n, c.firstRecord + (span == 5 ? kWeeklyRecords : kMonthlyRecords));
-            err = s.exportPeriodicity == 2 ? GetWeeklyData(&c) : GetMonthlyData(&c);
+            err = s.exportPeriodicity == periodWeekly ? GetWeeklyData(&c) : GetMonthlyData(&c);
             want = count;
         }
         DisposeDrawnLines(&c);
@@ -337,7 +339,7 @@ void AddBarLine(TextOut& out, const ExportSettings& s, const BarBlock& b, int i,
             if (event == errUpdateRunning) progress.Draw(nullptr);
         }
         written += lines;
-        if (lines < want || s.exportPeriodicity != 1) break;
+        if (lines < want || s.exportPeriodicity != periodDaily) break;
     }
     return result;
 }
@@ -418,11 +420,11 @@ void SetIDListLabels(Str255 header, int16_t periodicity, int16_t minutesPerBar) 
         int n = std::min<int>(label[0], 75 - at);
         if (n > 0) std::memcpy(header + 1 + at, label + 1, size_t(n));
     };
-    if (periodicity <= 4) {
+    if (periodicity <= periodSplit) {
         put(7, 2);
         const int at[5] = {10, 21, 31, 41, 53};
         for (int k = 0; k < 5; ++k) put(int16_t(k + 2), at[k]);
-    } else if (periodicity == 10 && minutesPerBar == 1) {
+    } else if (periodicity == periodTick && minutesPerBar == 1) {
         put(1, 2);
         put(8, 12);
         put(9, 22);
@@ -618,7 +620,7 @@ OSErr ExportTheChart(KWWindowRec* chart) {
     const KWWindowRec& c = *chart;
     const BarBlock& b = *c.bars;
     const int16_t period = c.periodicity;
-    const bool dailyType = period <= 4, ticks = period == 10;
+    const bool dailyType = period <= periodSplit, ticks = period == periodTick;
     SetIDListLabels(chart->listHeader, period, c.minutesPerBar);
     AddLabelColumns(out, chart->listHeader, dailyType ? 6 : ticks ? 3 : 7);
     const int16_t priceFormat = c.priceFormat < 0 ? int16_t(5) : c.priceFormat;

@@ -37,13 +37,13 @@ namespace {
 enum : int16_t {
     kOK = 1,
     kCancel = 2,
-    kRadio6 = 6,
-    kRadio7 = 7,
+    kYearFirstRadio = 6,
+    kMonthFirstRadio = 7,
     kFileNameItem = 10,
     kSamplesItem = 11,
     kNamesItem = 12,
-    kCheck13 = 13,
-    kCheck15 = 15,
+    kOldestFirstBox = 13,
+    kLabelsBox = 15,
 };
 constexpr int16_t kNameItems = 8;
 constexpr int16_t kImportIntoDialogID = 1131;  // STR# 153 items 1-8 name fields 1-8, item 9 the rest
@@ -76,9 +76,9 @@ void BuildColumn(DialogRef d, int16_t item, UserItemProcPtr proc, Rect rects[13]
     }
 }
 
-void SetRadios(DialogRef d, Boolean sixOn) {
-    SetItemState(d, kRadio6, sixOn ? 1 : 0, nullptr);
-    SetItemState(d, kRadio7, sixOn ? 0 : 1, nullptr);
+void SetRadios(DialogRef d, Boolean yearFirst) {
+    SetItemState(d, kYearFirstRadio, yearFirst ? 1 : 0, nullptr);
+    SetItemState(d, kMonthFirstRadio, yearFirst ? 0 : 1, nullptr);
 }
 
 // The second question: which security the bars go into.
@@ -300,9 +300,9 @@ void KWDrawMyImport12(DialogRef d, int16_t item) {
     for (int16_t i = 1; i <= kImportColumns; ++i) {
         // Texts 0-12 are the field names and 13-25 the samples; any other value names none.
         int16_t v = rec->ImportColumnMap[i];
-        if (v < 0 || v >= kImportTextCount) continue;
+        if (v < kImportNoField || v >= kImportTextCount) continue;
         const uint8_t* text =
-            v <= kImportColumns ? rec->importFieldNames[v] : rec->importSamples[v - kImportColumns - 1];
+            v < kImportSampleValue ? rec->importFieldNames[v] : rec->importSamples[v - kImportSampleValue];
         KWTextBox(d, text, rec->importNameRects[i], teFlushLeft);
     }
 }
@@ -312,9 +312,9 @@ OSErr SetupImport(DialogRef d, FSSpec file) {
     if (!rec) return noErr;
     int16_t* map = rec->ImportColumnMap;
     (void)KWLoadImportMap(g.prefsResFile, map);  // a missing block leaves the defaults
-    SetRadios(d, map[kImportLayoutWord] == 1);
-    SetItemState(d, kCheck13, map[kImportCheck13Word], nullptr);
-    SetItemState(d, kCheck15, map[kImportCheck15Word], nullptr);
+    SetRadios(d, map[kImportLayoutWord] == kImportYearFirst);
+    SetItemState(d, kOldestFirstBox, map[kImportOldestFirstWord], nullptr);
+    SetItemState(d, kLabelsBox, map[kImportLabelsWord], nullptr);
     int16_t refNum = 0;
     OSErr err = FSpOpenDF(&file, fsRdPerm, &refNum);
     if (err != noErr) {
@@ -372,15 +372,15 @@ void UTI(FSSpec file) {
         DrawDialog(d);
         InitCursor();
         hit = KWModalUntil(-1, KWEndOnItems(kCancel, [&](DialogItemIndex item) {
-            if (item == kRadio6 || item == kRadio7) SetRadios(d, item == kRadio6);
-            if (item == kCheck13 || item == kCheck15) TestAndSetButton(d, item);
+            if (item == kYearFirstRadio || item == kMonthFirstRadio) SetRadios(d, item == kYearFirstRadio);
+            if (item == kOldestFirstBox || item == kLabelsBox) TestAndSetButton(d, item);
         }));
     }
     if (hit == kOK) {
         int16_t* map = rec->ImportColumnMap;
-        map[kImportLayoutWord] = GetItemState(d, kRadio6) ? 1 : 0;
-        map[kImportCheck13Word] = GetItemState(d, kCheck13);
-        map[kImportCheck15Word] = GetItemState(d, kCheck15);
+        map[kImportLayoutWord] = GetItemState(d, kYearFirstRadio) ? kImportYearFirst : kImportMonthFirst;
+        map[kImportOldestFirstWord] = GetItemState(d, kOldestFirstBox);
+        map[kImportLabelsWord] = GetItemState(d, kLabelsBox);
     }
     SetWRefCon(d, nullptr);
     DisposeDialog(d);

@@ -15,6 +15,7 @@
 #include "platform/resources.h"
 #include "platform/windows.h"
 #include "records/globals.h"
+#include "records/periodicity.h"
 #include "records/menuitems.h"
 #include "records/windowrec.h"
 #include "ui/errors.h"
@@ -23,7 +24,6 @@
 #include "ui/windows.h"
 
 namespace {
-constexpr int16_t kDailyPeriod = 1;
 
 // Asks the file a window is saved to and makes it the window's file.
 [[nodiscard]] OSErr ChooseFile(WindowRef w, KWWindowRec* rec, ConstStr255Param name) {
@@ -103,7 +103,7 @@ OSErr DoSave(WindowRef w, Boolean saveAs) {
         case kindChart:
         case kindChartDataList:
             if (kind == kindChartDataList) GetListEditChanges(rec);
-            if (rec->periodicity == kDailyPeriod) {
+            if (rec->periodicity == periodDaily) {
                 status = PutDailyData(rec);
                 if (!status) rec->modified = 0;
             }
@@ -125,7 +125,7 @@ OSErr DoSave(WindowRef w, Boolean saveAs) {
 
 OSErr CheckWithUserFirst(KWWindowRec* chart) {
     if (!chart || !chart->modified || chart->noSavePrompt) return noErr;
-    if (chart->periodicity != kDailyPeriod) return noErr;  // only daily bars are ever saved
+    if (chart->periodicity != periodDaily) return noErr;  // only daily bars are ever saved
     switch (AskUser(chart)) {
         case 1: return PutDailyData(chart);
         case 2: chart->modified = 0; return noErr;

@@ -25,6 +25,7 @@
 #include "platform/resources.h"
 #include "platform/windows.h"
 #include "records/globals.h"
+#include "records/periodicity.h"
 #include "records/securityrec.h"
 #include "records/windowrec.h"
 #include "ui/dialogkit.h"
@@ -354,7 +355,7 @@ int16_t GetInfoAddOrModify(DialogRef d, SecurityRec* rec, int16_t mode) {
         rec->stockAlerts[kEpsElement] = rec->eps;
         rec->stockAlerts[kDividendElement] = rec->dividend;
     }
-    if (mode != 0 || rec->barCount <= 1 || rec->dataPeriodicity != 0)
+    if (mode != 0 || rec->barCount <= 1 || rec->dataPeriodicity != storedDaily)
         rec->dataPeriodicity = int16_t(GetItemState(d, kStoredPopUp) - 1);
     if (name[0] == 0 && symbol[0] == 0) {
         Refuse(d, "Please enter the security name and/or symbol.", kName, &result);

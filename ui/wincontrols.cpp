@@ -9,6 +9,7 @@
 #include "platform/sound.h"
 #include "platform/windows.h"
 #include "records/globals.h"
+#include "records/periodicity.h"
 #include "ui/windows.h"
 #include "ui/save.h"
 #include "ui/errors.h"
@@ -22,7 +23,7 @@
 namespace {
 constexpr int16_t kZoomChartPict = 151, kZoomListPict = 152, kFolderPict = 130;
 constexpr int16_t kTickPopUp = 599, kStylePopUp = 600, kOtherZoom = 901, kScrollBarCntl = 1000;
-constexpr int16_t kPointAndFigure = 3, kTickPeriod = 10;
+constexpr int16_t kPointAndFigure = 3;
 constexpr int16_t kDataListTop = 45, kDataListLeft = 17;  // below and right of the label line's start
 constexpr int16_t kFirstOtherStyle = 9;                   // styles from here on have no zoom strip or style pop-up
 constexpr int16_t kRegressionStyle = 15;
@@ -45,7 +46,7 @@ void PlainColours() {
     PmForeColor(1);
 }
 
-bool IsTickChart(const KWWindowRec* rec) { return rec->periodicity == kTickPeriod && rec->minutesPerBar == 1; }
+bool IsTickChart(const KWWindowRec* rec) { return rec->periodicity == periodTick && rec->minutesPerBar == 1; }
 
 // The thumb's value before and after tracking.
 void TrackThumb(ControlHandle c, Point pt, int16_t* oldValue, int16_t* newValue) {
@@ -119,7 +120,7 @@ void ChartControlClick(WindowRef w, KWWindowRec* rec, ControlHandle c, int16_t p
     } else if (c == rec->hScroll) {
         TrackControl(c, pt, nullptr);
         int16_t v = GetControlValue(c);
-        if (rec->periodicity == kTickPeriod) {
+        if (rec->periodicity == periodTick) {
             if (v != rec->tickMode) {
                 rec->tickMode = v;
                 rec->contentHeight = 0;

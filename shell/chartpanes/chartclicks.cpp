@@ -22,6 +22,7 @@
 #include "platform/quickdraw.h"
 #include "platform/resources.h"
 #include "records/globals.h"
+#include "records/periodicity.h"
 #include "records/studyrec.h"
 #include "records/windowrec.h"
 #include "studies/paneframe.h"
@@ -60,7 +61,7 @@ int16_t MarginToggle(KWWindowRec* c, Point local, OSErr* status) {
             return 1;
         case modeOptionShift: return g.quoteMonitorOn ? 0 : WhatIfDialog(c);
         case modeControl:
-            if (c->chartStyle >= stylePointFigure || c->periodicity >= 4) return 0;
+            if (c->chartStyle >= stylePointFigure || c->periodicity >= periodSplit) return 0;
             if (!c->scaleTable) {
                 c->scaleTable = new uint8_t[kScaleTableBytes]();
             } else {

@@ -16,6 +16,7 @@
 #include "platform/resources.h"
 #include "platform/windows.h"
 #include "records/globals.h"
+#include "records/periodicity.h"
 #include "records/resourceids.h"
 #include "records/studyrec.h"
 #include "records/windowrec.h"
@@ -280,7 +281,21 @@ void BuildTemplate(DialogRef d, uint8_t raw[kTemplateBytes]) {
 }
 
 bool IsTemplateBox(int16_t item) { return (item >= 5 && item <= 38) || (item >= 45 && item <= 49); }
-bool IsPeriodicity(int16_t v) { return v >= 1 && v <= 11 && v != 4 && v != 9; }
+// The codes that open a chart of their own (the data list's opening code is none).
+bool IsPeriodicity(int16_t v) {
+    switch (v) {
+        case periodDaily:
+        case periodWeekly:
+        case periodMonthly:
+        case period5Min:
+        case period15Min:
+        case period30Min:
+        case period60Min:
+        case periodTick:
+        case periodMinute: return true;
+        default: return false;
+    }
+}
 
 // Loads a template into raw; a missing one leaves raw (and so the boxes) as they were.
 bool LoadTemplate(int16_t id, uint8_t raw[kTemplateBytes]) {

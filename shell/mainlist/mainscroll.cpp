@@ -14,6 +14,7 @@
 #include "platform/quickdraw.h"
 #include "platform/windows.h"
 #include "records/globals.h"
+#include "records/periodicity.h"
 #include "records/menuitems.h"
 #include "shell/mainlist/mainlist.h"
 #include "ui/windows.h"
@@ -385,7 +386,7 @@ void AdjustCursors() {
                 else if (mouse.h <= 19 && g.feedConnected) cursorID = 2016;
             } else if (z == 9 && mouse.v > rec->paneTop[0] && rec->chartStyle == 1) {
                 cursorID = 2000;
-            } else if ((z == 3 || z == 6) && g.feedConnected && rec->periodicity > 3) {
+            } else if ((z == 3 || z == 6) && g.feedConnected && rec->periodicity > periodMonthly) {
                 cursorID = 2015;
             }
             zone = rec->columnRects[z];

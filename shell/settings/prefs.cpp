@@ -24,6 +24,7 @@
 #include "shell/settings/stored.h"
 #include "platform/pstring.h"
 #include "records/elements.h"
+#include "records/periodicity.h"
 #include "records/resourceids.h"
 
 const char kServerFileFailedText[] = "I am unable to create resources necessary to launch.";
@@ -344,8 +345,8 @@ OSErr XferFromApp() {
     if (XferResource(app, app, prefs, kGNRLType, 2500, 30)) return errDefaultsNotCopied;
     if (LoadGeneralPrefs(app, &g.generalPrefs) || SaveGeneralPrefs()) return errDefaultsNotCopied;
     for (int16_t style = 0; style < 3; ++style)
-        for (int16_t period = 0; period < 3; ++period) {
-            int16_t id = int16_t(3000 + 100 * style + period);
+        for (int16_t period = periodDaily; period <= periodMonthly; ++period) {
+            int16_t id = int16_t(2999 + 100 * style + period);
             if (XferResource(app, app, prefs, kGNRLType, id, 200) && id == 3202) return errDefaultsNotCopied;
         }
     for (int16_t id = 5587; id <= 5595; ++id)

@@ -430,10 +430,9 @@ void Session::SendBadNewsLengths(uint16_t type, uint32_t id) {
     uint8_t msg[kFeedMaxMessage] = {};
     std::memset(msg, 'X', sizeof msg);
     for (uint8_t length : {uint8_t(0), uint8_t(200)}) {
-        int at = type == kFeedHeadlines ? 8 : 10;
-        msg[8] = msg[9] = 0;
-        if (type == kFeedHeadlines) msg[8] = length;
-        else msg[10] = length;
+        int at = type == kFeedHeadlines ? HeadlineAt::length : NewsLineAt::length;
+        msg[NewsLineAt::status] = msg[NewsLineAt::lastLine] = 0;
+        msg[at] = length;
         Send(type, id, msg, at + 1 + 200);
     }
 }
