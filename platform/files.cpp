@@ -6,6 +6,7 @@
 #include "platform/bigendian.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -92,6 +93,35 @@ bool Exists(const std::string& p) {
 }
 }  // namespace
 
+namespace {
+// The last `rest` (< 8) bytes of the `size` at p, as a copy of them into a zeroed word holds
+// them, read in whole words: a copy of a variable length is a call, and the word read back
+// from it waits for the bytes' stores (a path's hash is taken several times an open).
+uint64_t PathTail(const char* p, size_t size, size_t rest) {
+    auto word = [](const char* at, auto bytes) {
+        decltype(bytes) w;
+        std::memcpy(&w, at, sizeof w);
+        return uint64_t(w);
+    };
+    if (rest == 0) return 0;
+    if (size >= 8) {  // the word that ends the path holds them, after bytes already hashed
+        const uint64_t w = word(p + size - 8, uint64_t{});
+        if constexpr (std::endian::native == std::endian::little) return w >> (64 - 8 * rest);
+        else return w & ((uint64_t(1) << (8 * rest)) - 1);
+    }
+    // Two reads that overlap: a byte read by both is placed where the copy puts it by either.
+    if constexpr (std::endian::native == std::endian::little) {
+        if (rest >= 4) return word(p, uint32_t{}) | word(p + rest - 4, uint32_t{}) << (8 * (rest - 4));
+        if (rest >= 2) return word(p, uint16_t{}) | word(p + rest - 2, uint16_t{}) << (8 * (rest - 2));
+        return uint8_t(p[0]);
+    } else {
+        uint64_t w = 0;
+        std::memcpy(&w, p, rest);
+        return w;
+    }
+}
+}  // namespace
+
 size_t KWPathHash(std::string_view path) {
     uint64_t h = 0x9E3779B97F4A7C15ull ^ path.size();
     size_t at = 0;
@@ -101,9 +131,7 @@ size_t KWPathHash(std::string_view path) {
         h = (h ^ word) * 0xFF51AFD7ED558CCDull;
         h ^= h >> 32;
     }
-    uint64_t rest = 0;
-    std::memcpy(&rest, path.data() + at, path.size() - at);
-    h = (h ^ rest) * 0xC4CEB9FE1A85EC53ull;
+    h = (h ^ PathTail(path.data(), path.size(), path.size() - at)) * 0xC4CEB9FE1A85EC53ull;
     return size_t(h ^ (h >> 29));
 }
 

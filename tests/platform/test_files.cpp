@@ -462,3 +462,43 @@ TEST(Files, FolderTableEntriesCannotBePlanted) {
     ASSERT_EQ(KWPathFromFolderID(88890, &path), noErr);
     EXPECT_EQ(path, "/tmp/ok\\");
 }
+
+namespace {
+// A path's hash as a byte-at-a-time reading of its definition gives it: eight bytes a step, the
+// last (fewer) bytes as a copy into a zeroed word holds them.
+size_t ReferencePathHash(std::string_view path) {
+    uint64_t h = 0x9E3779B97F4A7C15ull ^ path.size();
+    size_t at = 0;
+    auto take = [&](size_t n) {
+        uint64_t word = 0;
+        for (size_t i = 0; i < n; ++i) word |= uint64_t(uint8_t(path[at + i])) << (8 * i);
+        return word;
+    };
+    for (; at + 8 <= path.size(); at += 8) {
+        h = (h ^ take(8)) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
+    }
+    h = (h ^ take(path.size() - at)) * 0xC4CEB9FE1A85EC53ull;
+    return size_t(h ^ (h >> 29));
+}
+}  // namespace
+
+TEST(Files, APathsHashTakesEachOfItsBytesAndNothingPastIt) {
+    uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+    for (size_t length = 0; length <= 40; ++length) {
+        std::string buffer(length + 16, '\0');
+        for (char& c : buffer) c = char(next() >> 24);
+        const std::string_view path(buffer.data() + 3, length);
+        SCOPED_TRACE(length);
+        EXPECT_EQ(KWPathHash(path), ReferencePathHash(path));
+        const size_t before = KWPathHash(path);
+        for (size_t i = 3 + length; i < buffer.size(); ++i) buffer[i] = char(~buffer[i]);  // the bytes past it
+        for (size_t i = 0; i < 3; ++i) buffer[i] = char(~buffer[i]);                       // and before it
+        EXPECT_EQ(KWPathHash(path), before);
+        if (length > 0) {
+            buffer[3 + length - 1] ^= 1;  // its last byte
+            EXPECT_NE(KWPathHash(path), before);
+        }
+    }
+}
