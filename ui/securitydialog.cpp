@@ -72,15 +72,6 @@ void SetField(uint8_t* field, int capacity, ConstStr255Param from) {
     field[0] = uint8_t(n);
     std::memcpy(field + 1, from + 1, size_t(n));
 }
-void PutText(DialogRef d, int16_t item, const char* text) {
-    Str255 s;
-    SetPString(s, text);
-    SetDialogItemText(d, item, s);
-}
-void SetPopUp(DialogRef d, int16_t item, int16_t value) {
-    Boolean out = false;
-    SetItemState(d, item, value, &out);
-}
 void SelectAll(DialogRef d, int16_t item) { SelectDialogItemText(d, item, 0, 32767); }
 void ShowItems(DialogRef d, std::initializer_list<int16_t> items, bool show) {
     for (int16_t i : items) show ? ShowDialogItem(d, i) : HideDialogItem(d, i);
@@ -177,7 +168,7 @@ void Prefill(DialogRef d, DialogRef quote, SecurityRec* rec) {
     SafeFileName(name, text);
     SetField(rec->name, kKWMaxCreatedName, text);
     SetField(rec->symbol, 15, symbol);
-    SetPopUp(d, kKindPopUp, rec->kind);
+    SetItemState(d, kKindPopUp, rec->kind, nullptr);
 }
 
 // The entry's symbol back in the feed notation after a save; a changed symbol is quoted anew.
@@ -216,8 +207,8 @@ void IsFuture(int16_t kind, DialogRef d, SecurityRec* rec) {
     if (kind <= kKindStock) {
         HideDialogItem(d, kVolumePopUp);
         ShowItems(d, {kMonthOrEps, kMonthLabel, kVolumeLabel, kDividend}, true);
-        PutText(d, kMonthLabel, "     EPS");
-        PutText(d, kVolumeLabel, "Dividend");
+        SetFieldText(d, kMonthLabel, "     EPS");
+        SetFieldText(d, kVolumeLabel, "Dividend");
         return;
     }
     if (kind != kKindFuture) {
@@ -225,8 +216,8 @@ void IsFuture(int16_t kind, DialogRef d, SecurityRec* rec) {
         return;
     }
     HideDialogItem(d, kDividend);
-    PutText(d, kMonthLabel, "Contract Exp");
-    PutText(d, kVolumeLabel, "Vol & Open Interest");
+    SetFieldText(d, kMonthLabel, "Contract Exp");
+    SetFieldText(d, kVolumeLabel, "Vol & Open Interest");
     ShowItems(d, {kMonthOrEps, kMonthLabel, kVolumePopUp, kVolumeLabel}, true);
     Str255 s;
     GetDialogItemText(d, kSymbol, s);
@@ -253,7 +244,7 @@ void SetTick(DialogRef d, SecurityRec* rec) {
     const int n = upper[0];
     int16_t k = GetItemState(d, kKindPopUp);
     if (n == 1 && upper[1] == '*' && k != kKindIndex) {
-        SetPopUp(d, kKindPopUp, kKindIndex);
+        SetItemState(d, kKindPopUp, kKindIndex, nullptr);
         k = kKindIndex;
     }
     int16_t code = 0;
@@ -282,23 +273,23 @@ void SetTick(DialogRef d, SecurityRec* rec) {
     Str255 t;
     GetTickText(code, t);
     SetDialogItemText(d, kTick, t);
-    if (display) SetPopUp(d, kDisplayPopUp, display);
+    if (display) SetItemState(d, kDisplayPopUp, display, nullptr);
 }
 
 void SetInfoAddOrModify(DialogRef d, SecurityRec* rec, int16_t mode) {
     Str255 t;
     int16_t p = 1;
     if (mode == 0) {
-        SetPopUp(d, kKindPopUp, rec->kind);
-        SetPopUp(d, kDisplayPopUp, rec->priceFormat < 0 ? kFractions : kDecimals);
+        SetItemState(d, kKindPopUp, rec->kind, nullptr);
+        SetItemState(d, kDisplayPopUp, rec->priceFormat < 0 ? kFractions : kDecimals, nullptr);
         p = int16_t(rec->dataPeriodicity + 1);
     }
     if (p > 1) {
         HideDialogItem(d, kStoredName);
-        SetPopUp(d, kStoredPopUp, p);
+        SetItemState(d, kStoredPopUp, p, nullptr);
         ShowDialogItem(d, kStoredPopUp);
     } else {
-        SetPopUp(d, kStoredPopUp, 1);  // not a value left from the entry shown before
+        SetItemState(d, kStoredPopUp, 1, nullptr);  // not a value left from the entry shown before
         HideDialogItem(d, kStoredPopUp);
         StoredDataName(d, p < 1 ? int16_t(1) : p, t);
         SetDialogItemText(d, kStoredName, t);
@@ -317,7 +308,7 @@ void SetInfoAddOrModify(DialogRef d, SecurityRec* rec, int16_t mode) {
         SetDialogItemText(d, kDividend, t);
     } else if (rec->kind == kKindFuture) {
         SetDialogItemText(d, kMonthOrEps, rec->contractMonth);
-        SetPopUp(d, kVolumePopUp, rec->volumeChoice == 'T' ? 2 : 1);
+        SetItemState(d, kVolumePopUp, rec->volumeChoice == 'T' ? 2 : 1, nullptr);
     }
     if (rec->sector == -1) {
         GetDialogItemText(d, kSectorText, t);
@@ -414,7 +405,7 @@ void AddOrModify(WindowRef main, int16_t mode) {
         return;
     }
     (void)SetDialogDefaultItem(d, kNext);
-    SetPopUp(d, kDisplayPopUp, kDecimals);
+    SetItemState(d, kDisplayPopUp, kDecimals, nullptr);
     bool changed = false;
     int16_t added = 0;  // the row of the security added last
     if (mode == 0) {
@@ -485,8 +476,8 @@ void AddOrModify(WindowRef main, int16_t mode) {
             SetInfoAddOrModify(d, rec.get(), 0);
             return kModalGoOn;
         }
-        PutText(d, kName, "");
-        PutText(d, kSymbol, "");
+        SetFieldText(d, kName, "");
+        SetFieldText(d, kSymbol, "");
         SelectAll(d, kName);
         if (list->entryCount < limit) return kModalGoOn;
         ErrorHandler(errListFull);

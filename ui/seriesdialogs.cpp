@@ -36,21 +36,15 @@ void Message(const char* text) {
     KWStopMessage(s);
 }
 
-void Toggle(DialogRef d, int16_t item) {
-    Boolean out = false;
-    SetItemState(d, item, int16_t(GetItemState(d, item) ? 0 : 1), &out);
-}
-
 void UpperCase(Str255 s) {
     for (int i = 1; i <= s[0]; ++i) s[i] = uint8_t(std::toupper(s[i]));
 }
 
 // A sector number typed into `numberItem`: its text shown and the number taken.
 void SectorTyped(DialogRef d, int16_t numberItem, SecurityRec* rec) {
-    Str255 text;
-    GetDialogItemText(d, numberItem, text);
-    int32_t n = StringToLong(text);
+    int32_t n = FieldWhole(d, numberItem);
     if (n < 1 || n > 500 || n == rec->sector) return;
+    Str255 text;
     LoadAnyString(g.sectorsResFile, int16_t(n), text);
     SetDialogItemText(d, int16_t(numberItem + 1), text);
     rec->sector = int16_t(n);
@@ -135,7 +129,7 @@ void AddDeleteOptions(WindowRef main, int16_t mode) {
     OptionChoice c{};
     const DialogItemIndex hit = KWModalUntil(-1, [&](DialogItemIndex item) -> int16_t {
         if (item == 2) return item;
-        if (item >= 5 && item <= 42) Toggle(d, item);
+        if (item >= 5 && item <= 42) (void)TestAndSetButton(d, item);
         else if (item == 48) SectorTyped(d, 48, rec.get());
         else if (item == 1 && ReadOptionChoice(d, &c)) return item;
         return kModalGoOn;
@@ -188,7 +182,7 @@ void AddFuturesContracts(WindowRef main) {
     bool months[kMonths] = {};
     const DialogItemIndex hit = KWModalUntil(-1, [&](DialogItemIndex item) -> int16_t {
         if (item == 2) return item;
-        if (item >= 8 && item <= 21) Toggle(d, item);
+        if (item >= 8 && item <= 21) (void)TestAndSetButton(d, item);
         else if (item == 4) {
             GetDialogItemText(d, 4, root);
             UpperCase(root);
