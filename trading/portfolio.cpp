@@ -121,13 +121,10 @@ void ShowPMQuote(DialogRef d, const SecurityRec* e) {
     if (e->netChange == 0) SetFieldText(d, 29, "Unch");
     else SetFieldPrice(d, 29, e->netChange, f);
     if (g.feedConnected) {
-        Str255 s;
         SetFieldPrice(d, 30, e->bid, f);
-        NumToString(e->bidSize, s);
-        SetDialogItemText(d, 31, s);
+        SetFieldWhole(d, 31, e->bidSize);
         SetFieldPrice(d, 32, e->ask, f);
-        NumToString(e->askSize, s);
-        SetDialogItemText(d, 33, s);
+        SetFieldWhole(d, 33, e->askSize);
     } else {
         for (int16_t i = 30; i <= 33; ++i) SetDialogItemText(d, i, kEmpty);
     }
@@ -431,8 +428,7 @@ void DoFindForPM(ConstStr255Param symbol, KWWindowRec* pm) {
             SetControlItemValue(d, kOEDirectionItem, OEWord(o, 5));
             SetFieldDateOrNone(d, kOEEntryDateItem, OEWord(o, 9));
             SetFieldPrice(d, kOEEntryPriceItem, OEPrice(o, 4), f);
-            NumToString(quantity, s);
-            SetDialogItemText(d, kOEQuantityItem, s);
+            SetFieldWhole(d, kOEQuantityItem, quantity);
             SetFieldPrice(d, kOEObjectiveItem, OEPrice(o, 5), f);
             SetFieldPrice(d, kOEStopItem, OEPrice(o, 6), f);
             SetFieldDateOrNone(d, kOEObjectiveDateItem, OEWord(o, 18));
@@ -455,8 +451,7 @@ void DoFindForPM(ConstStr255Param symbol, KWWindowRec* pm) {
         SetControlItemValue(d, kOEDirectionItem, int16_t(3 - e->positionSide));
         SetFieldDateOrNone(d, kOEEntryDateItem, g.today);
         SetFieldDateOrNone(d, kOEObjectiveDateItem, g.today);
-        NumToString(e->positionQty, s);
-        SetDialogItemText(d, kOEQuantityItem, s);
+        SetFieldWhole(d, kOEQuantityItem, e->positionQty);
         SetFieldPrice(d, kOEEntryPriceItem, e->positionPrice, f);
         SetFieldPrice(d, kOEAmountItem, OEPrice(o, 2), f);
         if (OEWord(o, 9) < g.tradingDay) {

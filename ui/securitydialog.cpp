@@ -117,10 +117,9 @@ bool IsBreadthSymbol(ConstStr255Param s) {
 
 // Item 23 typed: the stored text of that sector shown, unless nobody defined it.
 void SectorNumberTyped(DialogRef d, const SecurityRec* rec) {
-    Str255 t;
-    GetDialogItemText(d, kSectorNumber, t);
-    int32_t n = StringToLong(t);
+    int32_t n = FieldWhole(d, kSectorNumber);
     if (n < 1 || n > 500 || n == rec->sector) return;
+    Str255 t;
     SectorText(int16_t(n), t);
     Str255 undefined;
     SetPString(undefined, "Undefined");
@@ -138,8 +137,7 @@ void Prefill(DialogRef d, DialogRef quote, SecurityRec* rec) {
     if (text[0] > 0) {
         SetDialogItemText(d, kSectorText, text);
         rec->sector = FindSectorNum(text);
-        NumToString(rec->sector, text);
-        SetDialogItemText(d, kSectorNumber, text);
+        SetFieldWhole(d, kSectorNumber, rec->sector);
     }
     GetDialogItemText(quote, kQuoteSymbol, symbol);
     if (symbol[0] > 15) symbol[0] = 15;
@@ -299,13 +297,10 @@ void SetInfoAddOrModify(DialogRef d, SecurityRec* rec, int16_t mode) {
     SetDialogItemText(d, kSymbol, rec->symbol);
     IsFuture(rec->kind, d, rec);
     SetDialogItemText(d, kSymbol, rec->symbol);
-    FloatToString(rec->tick, rec->priceFormat, t);
-    SetDialogItemText(d, kTick, t);
+    SetFieldPrice(d, kTick, rec->tick, rec->priceFormat);
     if (rec->kind == kKindStock) {
-        FloatToString(rec->eps, rec->priceFormat, t);
-        SetDialogItemText(d, kMonthOrEps, t);
-        FloatToString(rec->dividend, rec->priceFormat, t);
-        SetDialogItemText(d, kDividend, t);
+        SetFieldPrice(d, kMonthOrEps, rec->eps, rec->priceFormat);
+        SetFieldPrice(d, kDividend, rec->dividend, rec->priceFormat);
     } else if (rec->kind == kKindFuture) {
         SetDialogItemText(d, kMonthOrEps, rec->contractMonth);
         SetItemState(d, kVolumePopUp, rec->volumeChoice == 'T' ? 2 : 1, nullptr);
@@ -314,11 +309,9 @@ void SetInfoAddOrModify(DialogRef d, SecurityRec* rec, int16_t mode) {
         GetDialogItemText(d, kSectorText, t);
         if (t[0] > kSectorNameLength) t[0] = kSectorNameLength;
         rec->sector = FindSectorNum(t);
-        NumToString(rec->sector, t);
-        SetDialogItemText(d, kSectorNumber, t);
+        SetFieldWhole(d, kSectorNumber, rec->sector);
     } else {
-        NumToString(rec->sector, t);
-        SetDialogItemText(d, kSectorNumber, t);
+        SetFieldWhole(d, kSectorNumber, rec->sector);
         SectorText(rec->sector, t);
         SetDialogItemText(d, kSectorText, t);
     }
@@ -338,10 +331,8 @@ int16_t GetInfoAddOrModify(DialogRef d, SecurityRec* rec, int16_t mode) {
         GetDialogItemText(d, kMonthOrEps, t);
         SetField(rec->contractMonth, 15, t);
     } else if (rec->kind == kKindStock) {
-        GetDialogItemText(d, kMonthOrEps, t);
-        StringToFloat(t, &rec->eps);
-        GetDialogItemText(d, kDividend, t);
-        StringToFloat(t, &rec->dividend);
+        rec->eps = FieldPrice(d, kMonthOrEps);
+        rec->dividend = FieldPrice(d, kDividend);
         rec->stockAlerts[kEpsElement] = rec->eps;
         rec->stockAlerts[kDividendElement] = rec->dividend;
     }
@@ -367,8 +358,7 @@ int16_t GetInfoAddOrModify(DialogRef d, SecurityRec* rec, int16_t mode) {
     CopyPStrings(rec->contractMonth, t);
     ConvertAmbrelToVQ(symbol, t, rec->kind);
     SetField(rec->symbol, 15, symbol);
-    GetDialogItemText(d, kSectorNumber, t);
-    int32_t n = StringToLong(t);
+    int32_t n = FieldWhole(d, kSectorNumber);
     if (n >= 0 && n <= 500 && n != rec->sector) {
         rec->sector = int16_t(n);
         if (n >= 1) {

@@ -119,9 +119,7 @@ void AddDeleteOptions(WindowRef main, int16_t mode) {
     if (!d) return;
     (void)SetDialogDefaultItem(d, 1);
     g.dialogChanged = 0;
-    Str255 count;
-    NumToString(mainRec->listBlock->entryCount, count);
-    SetDialogItemText(d, 50, count);
+    SetFieldWhole(d, 50, mainRec->listBlock->entryCount);
     pMinField = 4;
     pMaxField = 4;
     pCurrentField = 4;
@@ -207,10 +205,9 @@ void AddFuturesContracts(WindowRef main) {
         UpperCase(root);
         LoadFInfo(rec.get(), root);
         CopyPStrings(root, rec->symbol);
-        Str255 display, tick;
+        Str255 display;
         CopyPStrings(rec->name, display);
-        GetDialogItemText(d, 5, tick);
-        StringToFloat(tick, &rec->tick);
+        rec->tick = FieldPrice(d, 5);
         StoreSectorText(d, 7, *rec);
         for (int16_t m = 0; m < kMonths; ++m) {
             if (!months[m]) continue;

@@ -169,9 +169,7 @@ bool AskTestOptions(float* amount, Boolean* closeAtEnd, Boolean* reverse) {
     DialogItemIndex hit = KWModalUntil(-1, KWEndOnItems(3, [&](DialogItemIndex item) {
         if (item == 4 || item == 5) TestAndSetButton(d, item);
     }));
-    Str255 t;
-    GetDialogItemText(d, 6, t);
-    StringToFloat(t, amount);
+    *amount = FieldPrice(d, 6);
     if (!(*amount > 0) || !std::isfinite(*amount)) *amount = kDefaultTestAmount;
     *reverse = GetItemState(d, 5) != 0;
     *closeAtEnd = *reverse || GetItemState(d, 4) != 0;

@@ -92,9 +92,7 @@ int16_t LoadETMData(DialogRef d, SecurityRec* e, TradeTestBlock* block) {
         const int16_t row = int16_t(5 + 3 * p);
         SetFieldPrice(d, row, float(TradeManagementWord(*block, 3 + p)) * e->increment, e->priceFormat);
         SetFieldPrice(d, int16_t(row + 1), float(TradeManagementWord(*block, p)) * e->increment, e->priceFormat);
-        Str255 s;
-        NumToString(TradeManagementWord(*block, 72 + p), s);
-        SetDialogItemText(d, int16_t(row + 2), s);
+        SetFieldWhole(d, int16_t(row + 2), TradeManagementWord(*block, 72 + p));
     }
     SetFieldPrice(d, kPointValueItem, e->pointValue, 2);
     SetFieldPrice(d, kCommissionItem, e->commission, 2);
