@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "analysis/dialogfields.h"
 #include "database/datafile.h"
 #include "database/listwindow.h"
 #include "foundation/numbers.h"
@@ -100,7 +99,7 @@ int16_t AuditDialog(TradeTestBlock* block, KWWindowRec* chart) {
     DrawDialog(d);
     const DialogItemIndex item = KWModalUntil(2, [&](DialogItemIndex hit) -> int16_t {
         if (hit == kAuditBox || hit == kSwitchBox) {
-            const int16_t on = ControlItemValue(d, hit) ? 0 : 1;
+            const int16_t on = GetItemState(d, hit) ? 0 : 1;
             SetControlItemValue(d, hit, on);
             if (hit == kAuditBox) block->auditEnabled = uint8_t(on);
             else g.auditOption = uint8_t(on);
@@ -120,7 +119,7 @@ int16_t AuditDialog(TradeTestBlock* block, KWWindowRec* chart) {
         return hit == 2 || hit == 3 ? hit : kModalGoOn;
     });
     // The pop-up's first item is "no pivot levels" (mode 0).
-    chart->pivotMode = int16_t(std::clamp<int16_t>(ControlItemValue(d, kPivotItem), 1, 3) - 1);
+    chart->pivotMode = int16_t(std::clamp<int16_t>(GetItemState(d, kPivotItem), 1, 3) - 1);
     DisposeDialog(d);
     return item;
 }
@@ -137,10 +136,10 @@ OSErr AutoAuditDialog(int16_t mode) {
     ShowWindow(d);
     DrawDialog(d);
     DialogItemIndex item = KWModalUntil(-1, KWEndOnItems(3, [&](DialogItemIndex hit) {
-        if (hit == kAutoBox) SetControlItemValue(d, kAutoBox, ControlItemValue(d, kAutoBox) ? 0 : 1);
+        if (hit == kAutoBox) SetControlItemValue(d, kAutoBox, GetItemState(d, kAutoBox) ? 0 : 1);
     }));
-    const int16_t option = ControlItemValue(d, kOptionItem);
-    const int16_t pivot = ControlItemValue(d, kAutoPivotItem);
+    const int16_t option = GetItemState(d, kOptionItem);
+    const int16_t pivot = GetItemState(d, kAutoPivotItem);
     DisposeDialog(d);
 
     KWWindowRec* main = MainListRecord();

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "analysis/dialogfields.h"
+#include "ui/dialogkit.h"
 #include "foundation/prices.h"
 #include "foundation/strings.h"
 #include "platform/dialogs.h"
@@ -123,8 +123,8 @@ void CalculatorDefault(KWWindowRec* calc) {
     const int16_t first = FirstBar(chart), last = std::max(LastBar(chart), first);
     calc->firstFileDate = chart->bars->date[first];
     calc->lastFileDate = chart->bars->date[last];
-    SetItemDate(d, kFirstField, calc->firstFileDate);
-    SetItemDate(d, kSecondField, calc->lastFileDate);
+    SetFieldDate(d, kFirstField, calc->firstFileDate);
+    SetFieldDate(d, kSecondField, calc->lastFileDate);
     CountDays(true, false);
     ResultLine range;
     range << "Range = ";
@@ -254,11 +254,11 @@ void CalcStats(KWWindowRec* calc) {
     if (d2 < d1) std::swap(d1, d2);
     if (d1 < calc->firstFileDate) {
         d1 = calc->firstFileDate;
-        SetItemDate(d, kFirstField, d1);
+        SetFieldDate(d, kFirstField, d1);
     }
     if (d2 > calc->lastFileDate) {
         d2 = calc->lastFileDate;
-        SetItemDate(d, kSecondField, d2);
+        SetFieldDate(d, kSecondField, d2);
     }
     const int16_t lastBar = LastBar(calc);
     int16_t first = 1, last = lastBar;

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "analysis/dialogfields.h"
+#include "ui/dialogkit.h"
 #include "analysis/optionmodel.h"
 #include "database/datafile.h"
 #include "database/dataload.h"
@@ -151,12 +151,12 @@ void GetExpiration(DialogRef d, int16_t mode) {
         }
         SetControlItemValue(d, kMonthItem, month);
     } else {
-        int16_t chosen = std::clamp<int16_t>(ControlItemValue(d, kMonthItem), 1, 12);
+        int16_t chosen = std::clamp<int16_t>(GetItemState(d, kMonthItem), 1, 12);
         if (chosen < month) ++year;
         if (DayOf(year, chosen, 1) <= g.today) ++year;
         expiration = Expiration(year, chosen);
     }
-    SetItemDate(d, kExpiration, expiration);
+    SetFieldDate(d, kExpiration, expiration);
     SetFieldNumber(d, kDays, int32_t(expiration) - g.today + 1, 0);
 }
 
@@ -164,7 +164,7 @@ void CalculateCalls(DialogRef d, double sigma, int16_t priceFormat, float tol) {
     if (!d) return;
     if (priceFormat == -4) tol = 0.0625f;
     const double step = tol > 0 && std::isfinite(tol) ? double(tol) : kSmallestStep;
-    const int16_t side = ControlItemValue(d, kSideItem) == kOptionPut ? kOptionPut : kOptionCall;
+    const int16_t side = GetItemState(d, kSideItem) == kOptionPut ? kOptionPut : kOptionCall;
     const int16_t sign = side == kOptionPut ? -1 : 1;
     const float price = FieldPrice(d, kPrice);
     const float rate = FieldPrice(d, kRate);
@@ -195,7 +195,7 @@ void CalculateCalls(DialogRef d, double sigma, int16_t priceFormat, float tol) {
         SetFieldDecimals(d, kTargetChance, GetProbability(price, target, horizon, sigma), 2);
     }
 
-    const bool implied = ControlItemValue(d, kModeItem) == 2;
+    const bool implied = GetItemState(d, kModeItem) == 2;
     double rowSigma = sigma;
     for (int16_t k = 1; k <= 5; ++k) {
         const float strike = FieldPrice(d, int16_t(kStrikes + k));
@@ -267,7 +267,7 @@ void OptionModelDefault(KWWindowRec* rec) {
     SetFieldNumber(d, kPrice, close, rec->priceFormat);
     SetControlItemValue(d, kSideItem, kOptionCall);
     GetExpiration(d, 0);
-    SetItemDate(d, kWhatIfDate, g.today);
+    SetFieldDate(d, kWhatIfDate, g.today);
     double base = std::isfinite(close) ? std::max(0.0, std::trunc(double(close) - 10.0)) : 0.0;
     base = std::min(std::ceil(base / 5.0) * 5.0, 1e9);
     for (int16_t k = 0; k < 5; ++k) SetFieldNumber(d, int16_t(kStrikes + 1 + k), base + 5.0 * k, 0);

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "analysis/dialogfields.h"
 #include "analysis/sortrank.h"
 #include "database/listblock.h"
 #include "database/listedit.h"
@@ -204,10 +203,10 @@ void Screening() {
     DrawDialog(d);
     DialogItemIndex item = KWModalUntil(-1, KWEndOnItems(kCancel, [&](DialogItemIndex hit) {
         if (hit == kFieldItem) {
-            field = ControlItemValue(d, kFieldItem);
+            field = GetItemState(d, kFieldItem);
             ShowFieldDefaults(d, field, &op);
         } else if (hit == kOpItem) {
-            op = ControlItemValue(d, kOpItem);
+            op = GetItemState(d, kOpItem);
             ShowComparison(d, op);
         }
     }));

@@ -27,11 +27,7 @@ Boolean MultiPurposeDialog(int16_t values[], int16_t start, int16_t firstItem, i
     if (!d) return false;
     (void)SetDialogDefaultItem(d, 1);
     (void)SetDialogCancelItem(d, 2);
-    for (int16_t item = firstItem; item <= lastItem; ++item) {
-        Str255 text;
-        NumToString(values[start + item - firstItem], text);
-        SetDialogItemText(d, item, text);
-    }
+    for (int16_t item = firstItem; item <= lastItem; ++item) SetFieldWhole(d, item, values[start + item - firstItem]);
     pMinField = pCurrentField = firstItem;
     pMaxField = lastItem;
     SelectDialogItemText(d, firstItem, 0, 32767);

@@ -373,21 +373,13 @@ Boolean WhatIfDialog(KWWindowRec* c) {
     DialogRef d = GetNewDialog(kWhatIfDialogID, nullptr, reinterpret_cast<WindowRef>(-1));
     if (!d) return false;
     const float shown[4] = {b.open[last], b.high[last], b.low[last], b.close[last]};
-    for (int k = 0; k < 4; ++k) {
-        Str255 t;
-        FloatToString(shown[k], c->priceFormat, t);
-        SetDialogItemText(d, int16_t(4 + k), t);
-    }
+    for (int k = 0; k < 4; ++k) SetFieldPrice(d, int16_t(4 + k), shown[k], c->priceFormat);
     (void)SetDialogDefaultItem(d, 1);
     ShowWindow(d);
     SelectDialogItemText(d, 4, 0, 32767);
     DialogItemIndex hit = KWModalUntil(-1, KWEndOnItems(2));
     float typed[4] = {};
-    for (int k = 0; k < 4; ++k) {
-        Str255 t;
-        GetDialogItemText(d, int16_t(4 + k), t);
-        StringToFloat(t, &typed[k]);
-    }
+    for (int k = 0; k < 4; ++k) typed[k] = FieldPrice(d, int16_t(4 + k));
     DisposeDialog(d);
     keep.Restore();  // the bars change with the caller's port
     Boolean changed = false;

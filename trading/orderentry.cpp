@@ -52,29 +52,10 @@ void Apply(const Holding& h, SecurityRec* e) {
     e->orderDate = h.orderDate;
 }
 
-void Text(DialogRef d, int16_t item, Str255 out) {
-    out[0] = 0;
-    if (d) GetDialogItemText(d, item, out);
-}
-float Price(DialogRef d, int16_t item) {
-    Str255 t;
-    Text(d, item, t);
-    float v = 0;
-    if (t[0]) StringToFloat(t, &v);
-    return v;
-}
 // An empty or unreadable date is no date (0).
 int16_t Day(DialogRef d, int16_t item) {
-    Str255 t;
-    Text(d, item, t);
-    if (t[0] == 0) return 0;
-    DayNumber day = MakeJulian(t);
+    DayNumber day = FieldDate(d, item);
     return day == kUnreadableDate ? int16_t(0) : day;
-}
-int16_t PopUp(DialogRef d, int16_t item) {
-    ControlRef c = nullptr;
-    if (d && GetDialogItemAsControl(d, item, &c) == noErr && c) return GetControlValue(c);
-    return 0;
 }
 int16_t Refuse(const char* text, int16_t item) {
     Str255 t;
@@ -131,7 +112,7 @@ struct OEChange {
 // The quantity field: 0 and *q, or the refusal of a fractional quantity.
 int16_t TypedQuantity(DialogRef d, int32_t* q) {
     Str255 qtyText;
-    Text(d, kOEQuantityItem, qtyText);
+    GetDialogItemText(d, kOEQuantityItem, qtyText);
     for (int i = 1; i <= qtyText[0]; ++i)
         if (qtyText[i] == '.') return Refuse("Quantity must be in whole numbers, please fix.", kOEQuantityItem);
     *q = qtyText[0] ? StringToLong(qtyText) : 0;
@@ -159,12 +140,12 @@ int16_t TakeTypedPosition(DialogRef d, const SecurityRec& e, int16_t side, int16
     int32_t& q = c->q;
     if (q <= 0) return Refuse("Quantity must greater than zero, please fix.", kOEQuantityItem);
     Str255 entryText;
-    Text(d, kOEEntryPriceItem, entryText);
+    GetDialogItemText(d, kOEEntryPriceItem, entryText);
     if (entryText[0] == 0) return Refuse("Need entry price please.", kOEEntryPriceItem);
     const bool inPosition = e.positionSide == kTradeLong || e.positionSide == kTradeShort;
     const float p0 = OEPrice(block, 0);
     const int32_t q0 = OEQuantity(block);
-    float entry = Price(d, kOEEntryPriceItem);
+    float entry = FieldPrice(d, kOEEntryPriceItem);
     if (e.positionSide == side) {
         const int32_t added = q;
         q = q0 + added;
@@ -175,11 +156,11 @@ int16_t TakeTypedPosition(DialogRef d, const SecurityRec& e, int16_t side, int16
     SetOEPrice(block, 4, entry);
     SetOEQuantity(block, q);
     SetOEWord(block, 5, side);
-    SetOEPrice(block, 2, Price(d, kOEAmountItem));
+    SetOEPrice(block, 2, FieldPrice(d, kOEAmountItem));
     SetOEWord(block, 9, Day(d, kOEEntryDateItem));
-    SetOEPrice(block, 5, Price(d, kOEObjectiveItem));
+    SetOEPrice(block, 5, FieldPrice(d, kOEObjectiveItem));
     SetOEWord(block, 18, Day(d, kOEObjectiveDateItem));
-    SetOEPrice(block, 6, Price(d, kOEStopItem));
+    SetOEPrice(block, 6, FieldPrice(d, kOEStopItem));
     if (inPosition && OEWord(block, 2) <= OEWord(block, 18)) SetOEWord(block, 9, OEWord(block, 18));
     const int16_t day = OEWord(block, 9), objective = OEWord(block, 18);
     if (day <= T && objective >= day && objective <= T) {
@@ -286,7 +267,7 @@ int16_t RecordOEChanges(KWWindowRec* pm) {
     DialogRef d = g.pmDialog;
     const int16_t T = g.feedConnected ? g.tradingDay : e->lastDate;
 
-    const int16_t side = PopUp(d, kOEDirectionItem);
+    const int16_t side = GetItemState(d, kOEDirectionItem);
     OEChange c;
     if (int16_t refused = TypedQuantity(d, &c.q)) return refused;
     if (pm->orderBlock) std::memcpy(c.block, pm->orderBlock, sizeof c.block);

@@ -30,6 +30,7 @@
 #include "records/traderec.h"
 #include "records/windowrec.h"
 #include "trading/orderentry.h"
+#include "ui/dialogkit.h"
 #include "ui/dialogwindows.h"
 
 namespace {
@@ -62,43 +63,11 @@ void Whole(int32_t n, int16_t width, Str255 out) {
     NumToString(n, out);
     PadLeft(out, width);
 }
-void DateText(int16_t day, Str255 out) {
-    out[0] = 0;
-    if (day > 0) ReDate(day, out);
-}
 int16_t AddRow(ListHandle list) { return LAddRow(1, 32767, list); }
 
 bool IsFuture(const SecurityRec* e) { return e->kind == kKindFuture; }
 float Sign(const SecurityRec* e) { return e->positionSide == kTradeShort ? -1.0f : 1.0f; }
 float PointValue(const SecurityRec* e) { return IsFuture(e) ? e->pointValue : 1.0f; }
-
-void SetText(DialogRef d, int16_t item, ConstStr255Param s) {
-    if (d && item <= CountDITL(d)) SetDialogItemText(d, item, s);
-}
-void SetTextC(DialogRef d, int16_t item, const char* text) {
-    Str255 s;
-    SetPString(s, text);
-    SetText(d, item, s);
-}
-void SetPrice(DialogRef d, int16_t item, float v, int16_t format) {
-    Str255 s;
-    FloatToString(v, format, s);
-    SetText(d, item, s);
-}
-void SetDate(DialogRef d, int16_t item, int16_t day) {
-    Str255 s;
-    DateText(day, s);
-    SetText(d, item, s);
-}
-void SetPopUp(DialogRef d, int16_t item, int16_t value) {
-    ControlRef c = nullptr;
-    if (d && item <= CountDITL(d) && GetDialogItemAsControl(d, item, &c) == noErr && c) SetControlValue(c, value);
-}
-int16_t PopUpValue(DialogRef d, int16_t item) {
-    ControlRef c = nullptr;
-    if (d && item <= CountDITL(d) && GetDialogItemAsControl(d, item, &c) == noErr && c) return GetControlValue(c);
-    return 0;
-}
 
 // Symbols with a space after their third character are options.
 bool IsOptionSymbol(ConstStr255Param s) {
@@ -148,22 +117,19 @@ const SecurityRec* OrderEntryEntry(const KWWindowRec* pm) {
 void ShowPMQuote(DialogRef d, const SecurityRec* e) {
     static const uint8_t kEmpty[1] = {0};
     const int16_t f = e->priceFormat;
-    SetPrice(d, 28, e->last, f);
-    if (e->netChange == 0) SetTextC(d, 29, "Unch");
-    else SetPrice(d, 29, e->netChange, f);
+    SetFieldPrice(d, 28, e->last, f);
+    if (e->netChange == 0) SetFieldText(d, 29, "Unch");
+    else SetFieldPrice(d, 29, e->netChange, f);
     if (g.feedConnected) {
-        Str255 s;
-        SetPrice(d, 30, e->bid, f);
-        NumToString(e->bidSize, s);
-        SetText(d, 31, s);
-        SetPrice(d, 32, e->ask, f);
-        NumToString(e->askSize, s);
-        SetText(d, 33, s);
+        SetFieldPrice(d, 30, e->bid, f);
+        SetFieldWhole(d, 31, e->bidSize);
+        SetFieldPrice(d, 32, e->ask, f);
+        SetFieldWhole(d, 33, e->askSize);
     } else {
-        for (int16_t i = 30; i <= 33; ++i) SetText(d, i, kEmpty);
+        for (int16_t i = 30; i <= 33; ++i) SetDialogItemText(d, i, kEmpty);
     }
-    SetPrice(d, 34, e->high, f);
-    SetPrice(d, 35, e->low, f);
+    SetFieldPrice(d, 34, e->high, f);
+    SetFieldPrice(d, 35, e->low, f);
 }
 
 // The window behind the dialog, for the symbol the order entry starts with.
@@ -379,7 +345,7 @@ void IsPMFuture(KWWindowRec* pm, DialogRef d) {
     if (pm->securityKind == kKindFuture) {
         Str255 s;
         FloatToDollars(pm->pointValue, s);
-        SetText(d, kOEPointValueItem, s);
+        SetDialogItemText(d, kOEPointValueItem, s);
         ShowDialogItem(d, kPMPointLabelItem);
         ShowDialogItem(d, kOEPointValueItem);
     } else {
@@ -392,9 +358,9 @@ void ClearPMFields() {
     DialogRef d = g.pmDialog;
     if (!d || CountDITL(d) < kPMPositionLabelItem) return;
     static const uint8_t kEmpty[1] = {0};
-    for (int16_t i = kOESymbolItem; i <= kOEAmountItem + 1; ++i) SetText(d, i, kEmpty);
-    for (int16_t i = kPMNameItem; i <= kPMQuoteItem + 7; ++i) SetText(d, i, kEmpty);
-    SetText(d, kPMPositionLabelItem, kEmpty);
+    for (int16_t i = kOESymbolItem; i <= kOEAmountItem + 1; ++i) SetDialogItemText(d, i, kEmpty);
+    for (int16_t i = kPMNameItem; i <= kPMQuoteItem + 7; ++i) SetDialogItemText(d, i, kEmpty);
+    SetDialogItemText(d, kPMPositionLabelItem, kEmpty);
     SelectDialogItemText(d, kOESymbolItem, 0, 0);
 }
 
@@ -413,9 +379,9 @@ void DoFindForPM(ConstStr255Param symbol, KWWindowRec* pm) {
     }
     static const uint8_t kEmpty[1] = {0};
     if (!found) {
-        SetTextC(d, kPMNameItem, "Symbol not in active List");
+        SetFieldText(d, kPMNameItem, "Symbol not in active List");
         pm->auxIndex = kNotListed;
-        for (int16_t i = kPMQuoteItem; i <= kPMQuoteItem + 7; ++i) SetText(d, i, kEmpty);
+        for (int16_t i = kPMQuoteItem; i <= kPMQuoteItem + 7; ++i) SetDialogItemText(d, i, kEmpty);
         if ((symbol[0] >= 2 && symbol[2] == '`') || (symbol[0] >= 3 && symbol[3] == '`')) {
             pm->securityKind = kKindFuture;
             LoadFInfo4PM(symbol, pm);
@@ -446,68 +412,66 @@ void DoFindForPM(ConstStr255Param symbol, KWWindowRec* pm) {
         if (previous != kNoResFile && previous != ref) UseResFile(previous);
         quantity = OEQuantity(o);
     }
-    SetText(d, kPMNameItem, e->name);
+    SetDialogItemText(d, kPMNameItem, e->name);
     ShowPMQuote(d, e);
     const int16_t f = e->priceFormat;
     if (pm->securityKind == kKindFuture) {
         pm->pointValue = e->pointValue;
         Str255 s;
         FloatToDollars(pm->pointValue, s);
-        SetText(d, kOEPointValueItem, s);
+        SetDialogItemText(d, kOEPointValueItem, s);
     }
     Str255 label;
     Str255 s;
     if (e->positionSide == 0) {
         if (OEWord(o, 2) == 0 && OEWord(o, 5) > 0 && quantity > 0) {
-            SetPopUp(d, kOEDirectionItem, OEWord(o, 5));
-            SetDate(d, kOEEntryDateItem, OEWord(o, 9));
-            SetPrice(d, kOEEntryPriceItem, OEPrice(o, 4), f);
-            NumToString(quantity, s);
-            SetText(d, kOEQuantityItem, s);
-            SetPrice(d, kOEObjectiveItem, OEPrice(o, 5), f);
-            SetPrice(d, kOEStopItem, OEPrice(o, 6), f);
-            SetDate(d, kOEObjectiveDateItem, OEWord(o, 18));
-            SetPrice(d, kOEAmountItem, OEPrice(o, 2), f);
+            SetControlItemValue(d, kOEDirectionItem, OEWord(o, 5));
+            SetFieldDateOrNone(d, kOEEntryDateItem, OEWord(o, 9));
+            SetFieldPrice(d, kOEEntryPriceItem, OEPrice(o, 4), f);
+            SetFieldWhole(d, kOEQuantityItem, quantity);
+            SetFieldPrice(d, kOEObjectiveItem, OEPrice(o, 5), f);
+            SetFieldPrice(d, kOEStopItem, OEPrice(o, 6), f);
+            SetFieldDateOrNone(d, kOEObjectiveDateItem, OEWord(o, 18));
+            SetFieldPrice(d, kOEAmountItem, OEPrice(o, 2), f);
             GetAppIndString(label, kTradeTexts, 24);
         } else {
-            SetPopUp(d, kOEDirectionItem, 1);
-            SetText(d, kOEQuantityItem, kEmpty);
+            SetControlItemValue(d, kOEDirectionItem, 1);
+            SetDialogItemText(d, kOEQuantityItem, kEmpty);
             // Proposed for today by the clock, the day a user enters a trade on, also on a
             // weekend or holiday when the last trading day lies behind it.
-            SetDate(d, kOEEntryDateItem, g.today);
-            SetDate(d, kOEObjectiveDateItem, int16_t(g.today + 7));
+            SetFieldDateOrNone(d, kOEEntryDateItem, g.today);
+            SetFieldDateOrNone(d, kOEObjectiveDateItem, int16_t(g.today + 7));
             Str255 last;
             last[0] = 0;
             if (d && CountDITL(d) >= kPMQuoteItem) GetDialogItemText(d, kPMQuoteItem, last);
-            SetText(d, kOEEntryPriceItem, last);
+            SetDialogItemText(d, kOEEntryPriceItem, last);
             GetAppIndString(label, kTradeTexts, 23);
         }
     } else {
-        SetPopUp(d, kOEDirectionItem, int16_t(3 - e->positionSide));
-        SetDate(d, kOEEntryDateItem, g.today);
-        SetDate(d, kOEObjectiveDateItem, g.today);
-        NumToString(e->positionQty, s);
-        SetText(d, kOEQuantityItem, s);
-        SetPrice(d, kOEEntryPriceItem, e->positionPrice, f);
-        SetPrice(d, kOEAmountItem, OEPrice(o, 2), f);
+        SetControlItemValue(d, kOEDirectionItem, int16_t(3 - e->positionSide));
+        SetFieldDateOrNone(d, kOEEntryDateItem, g.today);
+        SetFieldDateOrNone(d, kOEObjectiveDateItem, g.today);
+        SetFieldWhole(d, kOEQuantityItem, e->positionQty);
+        SetFieldPrice(d, kOEEntryPriceItem, e->positionPrice, f);
+        SetFieldPrice(d, kOEAmountItem, OEPrice(o, 2), f);
         if (OEWord(o, 9) < g.tradingDay) {
             Str255 last;
             last[0] = 0;
             if (d && CountDITL(d) >= kPMQuoteItem) GetDialogItemText(d, kPMQuoteItem, last);
-            SetText(d, kOEObjectiveItem, last);
-            SetText(d, kOEStopItem, kEmpty);
-            SetDate(d, kOEObjectiveDateItem, g.today);
+            SetDialogItemText(d, kOEObjectiveItem, last);
+            SetDialogItemText(d, kOEStopItem, kEmpty);
+            SetFieldDateOrNone(d, kOEObjectiveDateItem, g.today);
         } else {
-            SetDate(d, kOEEntryDateItem, OEWord(o, 9));
-            SetText(d, kOEObjectiveDateItem, kEmpty);
-            SetPrice(d, kOEObjectiveItem, OEPrice(o, 5), f);
-            SetPrice(d, kOEStopItem, OEPrice(o, 6), f);
+            SetFieldDateOrNone(d, kOEEntryDateItem, OEWord(o, 9));
+            SetDialogItemText(d, kOEObjectiveDateItem, kEmpty);
+            SetFieldPrice(d, kOEObjectiveItem, OEPrice(o, 5), f);
+            SetFieldPrice(d, kOEStopItem, OEPrice(o, 6), f);
         }
         GetAppIndString(label, kTradeTexts, e->positionSide == kTradeLong ? 21 : 22);
-        DateText(OEWord(o, 2), s);
+        ReDateOrNone(OEWord(o, 2), s);
         CatenatePStrings(label, s);
     }
-    SetText(d, kPMPositionLabelItem, label);
+    SetDialogItemText(d, kPMPositionLabelItem, label);
 }
 
 void InitPMOrder(KWWindowRec* pm) {
@@ -515,7 +479,7 @@ void InitPMOrder(KWWindowRec* pm) {
     if (!pm || !d) return;
     Str255 symbol;
     if (!SymbolFromWindow(pm->prevWindow, symbol)) return;
-    SetText(d, kOESymbolItem, symbol);
+    SetDialogItemText(d, kOESymbolItem, symbol);
     if (pm->prevWindow == g.quickQuoteDialog) {
         const int16_t n = std::min<int16_t>(symbol[0], int16_t(sizeof pm->symbolText - 1));
         pm->symbolText[0] = uint8_t(n);
@@ -575,7 +539,7 @@ void HandlePManager(int16_t item) {
             return;
         }
         case kPMFaceItem: {
-            const int16_t value = PopUpValue(d, kPMFaceItem);
+            const int16_t value = GetItemState(d, kPMFaceItem);
             if (value == pm->tickMode || value < kPMListFace || value > kPMEntryFace) return;
             KWPortKeeper keep(d);
             Rect port;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -12,6 +14,9 @@
 #include "platform/geometry.h"
 #include "platform/sound.h"
 #include "foundation/dates.h"
+#include "foundation/prices.h"
+#include "platform/datetime.h"
+#include "platform/pstring.h"
 #include "records/globals.h"
 #include "ui/windowprocs.h"
 
@@ -304,6 +309,12 @@ int16_t GetItemState(DialogRef d, int16_t item) {
     return c ? GetControlValue(c) : 0;
 }
 
+void SetControlItemValue(DialogRef d, int16_t item, int16_t value) {
+    ControlRef c = nullptr;
+    (void)GetDialogItemAsControl(d, item, &c);
+    if (c) SetControlValue(c, value);
+}
+
 void SetItemState(DialogRef d, int16_t item, int16_t value, Boolean* outOfRange) {
     DialogItemType type = 0;
     GetDialogItem(d, item, &type, nullptr, nullptr);
@@ -337,6 +348,136 @@ void SetEditString(DialogRef d, int16_t item, ConstStr255Param text) {
 
 void GetEditString(DialogRef d, int16_t item, Str255 text) {
     if (IsTextItem(d, item)) GetDialogItemText(d, item, text);
+}
+
+namespace {
+// Writes the text `make` fills into the item.
+template <typename Make>
+void WriteField(DialogRef d, int16_t item, Make make) {
+    Str255 t;
+    make(t);
+    SetDialogItemText(d, item, t);
+}
+}  // namespace
+
+void SetFieldText(DialogRef d, int16_t item, const char* text) {
+    WriteField(d, item, [&](Str255 t) { SetPString(t, text); });
+}
+
+void ClearField(DialogRef d, int16_t item) { SetDialogItemText(d, item, reinterpret_cast<const uint8_t*>("")); }
+
+bool FieldEmpty(DialogRef d, int16_t item) {
+    Str255 t;
+    GetDialogItemText(d, item, t);
+    return t[0] == 0;
+}
+
+void SetFieldWhole(DialogRef d, int16_t item, int32_t n) {
+    WriteField(d, item, [&](Str255 t) { NumToString(n, t); });
+}
+
+int32_t FieldWhole(DialogRef d, int16_t item) {
+    Str255 t;
+    GetDialogItemText(d, item, t);
+    return t[0] ? StringToLong(t) : 0;
+}
+
+void SetFieldPrice(DialogRef d, int16_t item, float value, int16_t format) {
+    WriteField(d, item, [&](Str255 t) { FloatToString(value, format, t); });
+}
+
+void SetFieldNumber(DialogRef d, int16_t item, double value, int16_t format) {
+    if (std::isfinite(value)) SetFieldPrice(d, item, float(value), format);
+    else ClearField(d, item);
+}
+
+float FieldPrice(DialogRef d, int16_t item, bool* present) {
+    Str255 t;
+    GetDialogItemText(d, item, t);
+    if (present) *present = t[0] > 0;
+    if (t[0] == 0) return 0.0f;
+    float v = 0.0f;
+    StringToFloat(t, &v);
+    return std::isfinite(v) ? v : 0.0f;
+}
+
+void DecimalText(double value, int decimals, Str255 out) {
+    out[0] = 0;
+    if (!std::isfinite(value)) return;
+    char text[400];
+    int n = std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    if (n <= 0) return;
+    out[0] = uint8_t(std::min(n, 255));
+    std::memcpy(out + 1, text, out[0]);
+}
+
+void SetFieldDecimals(DialogRef d, int16_t item, double value, int decimals) {
+    WriteField(d, item, [&](Str255 t) { DecimalText(value, decimals, t); });
+}
+
+void SetFieldDate(DialogRef d, int16_t item, DayNumber day) {
+    WriteField(d, item, [&](Str255 t) { ReDate(day, t); });
+}
+
+void SetFieldDateOrNone(DialogRef d, int16_t item, DayNumber day) {
+    WriteField(d, item, [&](Str255 t) { ReDateOrNone(day, t); });
+}
+
+DayNumber FieldDate(DialogRef d, int16_t item) {
+    Str255 t;
+    GetDialogItemText(d, item, t);
+    return t[0] ? MakeJulian(t) : kUnreadableDate;
+}
+
+void KWShowNumber(DialogRef d, int16_t item, int32_t value) {
+    Str255 text;
+    NumToString(value, text);
+    SetEditString(d, item, text);
+}
+
+namespace {
+// A refused number: the field is selected for the user to correct.
+Boolean Refuse(DialogRef d, int16_t item) {
+    SysBeep(10);
+    SelectDialogItemText(d, item, 0, 32767);
+    pCurrentField = item;
+    return false;
+}
+
+// Reads a decimal number (leading blanks, a sign, digits, a fraction when allowed) without
+// letting it overflow: any value beyond the limit reads as beyond it.
+double ReadDecimal(ConstStr255Param t, bool fraction) {
+    size_t i = 1, n = t[0];
+    while (i <= n && t[i] <= ' ') ++i;
+    bool negative = i <= n && (t[i] == '-' || t[i] == '+') && t[i++] == '-';
+    double v = 0, scale = 0.1;
+    for (; i <= n && t[i] >= '0' && t[i] <= '9'; ++i) v = v < 1e9 ? v * 10 + (t[i] - '0') : v;
+    if (fraction && i <= n && t[i] == '.')
+        for (++i; i <= n && t[i] >= '0' && t[i] <= '9'; ++i, scale /= 10) v += (t[i] - '0') * scale;
+    return negative ? -v : v;
+}
+}  // namespace
+
+Boolean KWReadNumber(DialogRef d, int16_t item, int16_t* value) {
+    Str255 text;
+    text[0] = 0;  // an item that is no text field reads as empty
+    GetEditString(d, item, text);
+    double v = ReadDecimal(text, false);
+    if (v < INT16_MIN || v > INT16_MAX) return Refuse(d, item);
+    *value = int16_t(v);
+    return true;
+}
+
+// Truncated; the small allowance keeps 1.15 from becoming 114.
+Boolean KWReadHundredths(DialogRef d, int16_t item, int16_t* value) {
+    Str255 text;
+    text[0] = 0;  // an item that is no text field reads as empty
+    GetEditString(d, item, text);
+    double v = ReadDecimal(text, true) * 100.0;
+    v = v < 0 ? -std::floor(-v + 1e-6) : std::floor(v + 1e-6);
+    if (v < INT16_MIN || v > INT16_MAX) return Refuse(d, item);
+    *value = int16_t(v);
+    return true;
 }
 
 int16_t KWModalUntil(int16_t onEnd, const KWModalBody& body) {

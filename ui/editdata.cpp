@@ -6,6 +6,7 @@
 
 #include "database/baredit.h"
 #include "database/barwrite.h"
+#include "database/datafile.h"
 #include "database/intraday.h"
 #include "database/listrows.h"
 #include "database/listwindow.h"
@@ -43,6 +44,9 @@ void Refused() {
     KWStopMessage(m);
 }
 
+// Dialog 401's radio pair: 19 edits the newest bar, 20 adds one after it.
+bool AddMode(DialogRef d) { return GetItemState(d, 20) != 0; }
+
 KWWindowRec* State() { return g.editDataDialog ? GetKWWindowPtr(g.editDataDialog) : nullptr; }
 ListBlock* List() { return MainListBlock(); }
 SecurityRec* Current() {
@@ -66,13 +70,13 @@ int16_t EditChart(KWWindowRec* chart, int16_t bar) {
     (void)SetDialogDefaultItem(d, 1);
     BarBlock& b = *chart->bars;
     Title(d, chart->fileName);
-    SetItemDate(d, 5, b.date[bar]);
-    SetItemPrice(d, 6, b.close[bar], chart->priceFormat);
-    SetItemPrice(d, 7, b.high[bar], chart->priceFormat);
-    SetItemPrice(d, 8, b.low[bar], chart->priceFormat);
-    SetItemPrice(d, 9, b.open[bar], chart->priceFormat);
-    SetItemNumber(d, 10, b.volume[bar]);
-    SetItemNumber(d, 11, b.openInterest[bar]);
+    SetFieldDate(d, 5, b.date[bar]);
+    SetFieldPrice(d, 6, b.close[bar], chart->priceFormat);
+    SetFieldPrice(d, 7, b.high[bar], chart->priceFormat);
+    SetFieldPrice(d, 8, b.low[bar], chart->priceFormat);
+    SetFieldPrice(d, 9, b.open[bar], chart->priceFormat);
+    SetFieldWhole(d, 10, b.volume[bar]);
+    SetFieldWhole(d, 11, b.openInterest[bar]);
     bool fiveMinute = chart->periodicity == kFiveMinutes;
     if (fiveMinute) HideDialogItem(d, 11);
     pMinField = pCurrentField = 6;
@@ -84,21 +88,21 @@ int16_t EditChart(KWWindowRec* chart, int16_t bar) {
     const int16_t result = KWModalUntil(0, [&](DialogItemIndex hit) -> int16_t {
         if (hit == 1 || hit == 3) return 0;
         if (hit != 2) return kModalGoOn;
-        float high = ItemPrice(d, 7), low = ItemPrice(d, 8);
+        float high = FieldPrice(d, 7), low = FieldPrice(d, 8);
         if (high < low) {
             Refused();
             return kModalGoOn;
         }
-        b.close[bar] = ItemPrice(d, 6);
+        b.close[bar] = FieldPrice(d, 6);
         b.high[bar] = high;
         b.low[bar] = low;
-        b.open[bar] = ItemPrice(d, 9);
-        b.volume[bar] = ItemNumber(d, 10);
+        b.open[bar] = FieldPrice(d, 9);
+        b.volume[bar] = FieldWhole(d, 10);
         OSErr err = noErr;
         if (chart->periodicity == kFiveMinutes) {
             WriteIDRecord(chart, bar);
         } else if (chart->periodicity == kDaily) {
-            b.openInterest[bar] = ItemNumber(d, 11);
+            b.openInterest[bar] = FieldWhole(d, 11);
             err = WriteARecord(chart, bar);
             if (!err) err = CountWrittenBar(chart, bar);
         }
@@ -139,4 +143,70 @@ void AddEditRequest() {
     ShowWindow(g.editDataDialog);
     SelectWindow(g.editDataDialog);
     DrawDialog(g.editDataDialog);
+}
+
+void BumpSelectforEdit(KWWindowRec* mainRec) {
+    ListBlock* l = mainRec ? mainRec->listBlock : MainListBlock();
+    if (!l || l->entryCount < 1) return;
+    l->currentRow = int16_t(l->currentRow + 1 > l->entryCount ? 1 : l->currentRow + 1);
+    if (g.mainWindow) gListServices.refreshWindow(g.mainWindow);
+}
+
+void SetDataForEdit(SecurityRec* e) {
+    DialogRef d = g.editDataDialog;
+    if (!d || !e) return;
+    Title(d, e->name);
+    int16_t day = e->lastDate;
+    if (AddMode(d) || e->barCount <= 0) day = NextEditDate(day, e->dataPeriodicity);
+    bool empty = e->barCount <= 0;
+    SetFieldDate(d, empty ? 12 : 5, day);
+    if (empty) {
+        HideDialogItem(d, 5);
+        ShowDialogItem(d, 12);
+    } else {
+        HideDialogItem(d, 12);
+        ShowDialogItem(d, 5);
+    }
+    SetFieldPrice(d, 6, e->last, e->priceFormat);
+    SetFieldPrice(d, 7, e->high, e->priceFormat);
+    SetFieldPrice(d, 8, e->low, e->priceFormat);
+    SetFieldPrice(d, 9, e->open, e->priceFormat);
+    SetFieldWhole(d, 10, e->volume);
+    SetFieldWhole(d, 11, e->openInterest);
+    SelectDialogItemText(d, empty ? 12 : 6, 0, 255);
+}
+
+void SwitchAddOrEdit(SecurityRec* e, int16_t item) {
+    DialogRef d = g.editDataDialog;
+    if (!d || !e) return;
+    if (item == 19 && AddMode(d)) {
+        SetControlItemValue(d, 19, 1);
+        SetControlItemValue(d, 20, 0);
+        SetFieldDate(d, 5, e->lastDate);
+    } else if (item == 20 && !AddMode(d)) {
+        SetControlItemValue(d, 20, 1);
+        SetControlItemValue(d, 19, 0);
+        SetFieldDate(d, 5, NextEditDate(e->lastDate, e->dataPeriodicity));
+    }
+}
+
+OSErr RecordTheChange(SecurityRec* e) {
+    DialogRef d = g.editDataDialog;
+    if (!d || !e) return paramErr;
+    bool add = AddMode(d) || e->barCount <= 0;
+    BarRecord typed{};
+    typed.date = add ? FieldDate(d, e->barCount <= 0 ? 12 : 5) : e->lastDate;
+    typed.close = FieldPrice(d, 6);
+    typed.high = FieldPrice(d, 7);
+    typed.low = FieldPrice(d, 8);
+    typed.open = FieldPrice(d, 9);
+    typed.volume = float(FieldWhole(d, 10));
+    typed.openInterest = FieldWhole(d, 11);
+    OSErr err = RecordEditedBar(e, typed, add);
+    if (err == paramErr) {
+        Refused();
+    } else if (err) {
+        ShowDataFileAlert(err);
+    }
+    return err;
 }

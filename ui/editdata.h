@@ -14,3 +14,10 @@ int16_t EditChart(KWWindowRec* chart, int16_t bar);  // 1 when the bar was chang
 // Opens dialog 401 (a state record of its own, kind 1002) or brings it to the front, filled
 // from the main list's current entry; its events go through the modeless dispatcher.
 void AddEditRequest();
+// The routines of dialog 401 (g.editDataDialog), which the modeless dispatcher calls: the
+// entry's newest bar shown (or the next date, adding), the radio pair switched, the typed bar
+// written (a refusal or failure is shown and the typed values stay), the next entry chosen.
+void SetDataForEdit(SecurityRec* entry);
+void SwitchAddOrEdit(SecurityRec* entry, int16_t item);
+[[nodiscard]] OSErr RecordTheChange(SecurityRec* entry);
+void BumpSelectforEdit(KWWindowRec* mainRec);

@@ -32,17 +32,6 @@ namespace {
 constexpr int16_t kProgressSize = 1001;
 constexpr int16_t kLineTop[5] = {20, 50, 80, 110, 140};
 
-void DateItem(DialogRef d, int16_t item, int16_t day) {
-    Str255 text;
-    ReDate(day, text);
-    SetDialogItemText(d, item, text);
-}
-
-void ToggleBox(DialogRef d, int16_t item) {
-    Boolean out = false;
-    SetItemState(d, item, int16_t(GetItemState(d, item) ? 0 : 1), &out);
-}
-
 // The file's header through a window record of its own; the data part is closed again.
 [[nodiscard]] OSErr OpenForDialog(FSSpec security, bool quiet, int16_t* first, int16_t* last) {
     KWWindowRec* rec = NonWindowData(security);
@@ -60,7 +49,7 @@ void ToggleBox(DialogRef d, int16_t item) {
 int16_t RunUntilOKOrCancel(DialogRef d, int16_t box) {
     return KWModalUntil(2, [&](DialogItemIndex hit) -> int16_t {
         if (hit == 1 || hit == 2) return hit;
-        if (hit == box) ToggleBox(d, box);
+        if (hit == box) (void)TestAndSetButton(d, box);
         else if (hit >= pMinField && hit <= pMaxField) pCurrentField = hit;
         return kModalGoOn;
     });
@@ -83,7 +72,7 @@ SplitAnswers RunSplitDialog(FSSpec security, int16_t dialogId, int16_t lastDate)
         return a;
     }
     (void)SetDialogDefaultItem(d, 1);
-    DateItem(d, 5, lastDate);
+    SetFieldDate(d, 5, lastDate);
     decimalNotAllowed = split ? 1 : 0;
     if (!split) {
         Str255 month = {0};
@@ -210,8 +199,8 @@ OSErr HandleRecover(FSSpec security, int16_t dialogId) {
     DialogRef d = GetNewDialog(dialogId, nullptr, reinterpret_cast<WindowRef>(-1));
     if (!d) return errNoMemory;
     (void)SetDialogDefaultItem(d, 1);
-    DateItem(d, 5, firstDate);
-    DateItem(d, 6, lastDate);
+    SetFieldDate(d, 5, firstDate);
+    SetFieldDate(d, 6, lastDate);
     Boolean out = false;
     SetItemState(d, 7, 1, &out);
     pMinField = 5;

@@ -73,15 +73,6 @@ void SetField(uint8_t* field, int capacity, ConstStr255Param from) {
     field[0] = uint8_t(n);
     std::memcpy(field + 1, from + 1, size_t(n));
 }
-void PutText(DialogRef d, int16_t item, const char* text) {
-    Str255 s;
-    SetPString(s, text);
-    SetDialogItemText(d, item, s);
-}
-void SetPopUp(DialogRef d, int16_t item, int16_t value) {
-    Boolean out = false;
-    SetItemState(d, item, value, &out);
-}
 void SelectAll(DialogRef d, int16_t item) { SelectDialogItemText(d, item, 0, 32767); }
 void ShowItems(DialogRef d, std::initializer_list<int16_t> items, bool show) {
     for (int16_t i : items) show ? ShowDialogItem(d, i) : HideDialogItem(d, i);
@@ -127,10 +118,9 @@ bool IsBreadthSymbol(ConstStr255Param s) {
 
 // Item 23 typed: the stored text of that sector shown, unless nobody defined it.
 void SectorNumberTyped(DialogRef d, const SecurityRec* rec) {
-    Str255 t;
-    GetDialogItemText(d, kSectorNumber, t);
-    int32_t n = StringToLong(t);
+    int32_t n = FieldWhole(d, kSectorNumber);
     if (n < 1 || n > 500 || n == rec->sector) return;
+    Str255 t;
     SectorText(int16_t(n), t);
     Str255 undefined;
     SetPString(undefined, "Undefined");
@@ -148,8 +138,7 @@ void Prefill(DialogRef d, DialogRef quote, SecurityRec* rec) {
     if (text[0] > 0) {
         SetDialogItemText(d, kSectorText, text);
         rec->sector = FindSectorNum(text);
-        NumToString(rec->sector, text);
-        SetDialogItemText(d, kSectorNumber, text);
+        SetFieldWhole(d, kSectorNumber, rec->sector);
     }
     GetDialogItemText(quote, kQuoteSymbol, symbol);
     if (symbol[0] > 15) symbol[0] = 15;
@@ -178,7 +167,7 @@ void Prefill(DialogRef d, DialogRef quote, SecurityRec* rec) {
     SafeFileName(name, text);
     SetField(rec->name, kKWMaxCreatedName, text);
     SetField(rec->symbol, 15, symbol);
-    SetPopUp(d, kKindPopUp, rec->kind);
+    SetItemState(d, kKindPopUp, rec->kind, nullptr);
 }
 
 // The entry's symbol back in the feed notation after a save; a changed symbol is quoted anew.
@@ -217,8 +206,8 @@ void IsFuture(int16_t kind, DialogRef d, SecurityRec* rec) {
     if (kind <= kKindStock) {
         HideDialogItem(d, kVolumePopUp);
         ShowItems(d, {kMonthOrEps, kMonthLabel, kVolumeLabel, kDividend}, true);
-        PutText(d, kMonthLabel, "     EPS");
-        PutText(d, kVolumeLabel, "Dividend");
+        SetFieldText(d, kMonthLabel, "     EPS");
+        SetFieldText(d, kVolumeLabel, "Dividend");
         return;
     }
     if (kind != kKindFuture) {
@@ -226,8 +215,8 @@ void IsFuture(int16_t kind, DialogRef d, SecurityRec* rec) {
         return;
     }
     HideDialogItem(d, kDividend);
-    PutText(d, kMonthLabel, "Contract Exp");
-    PutText(d, kVolumeLabel, "Vol & Open Interest");
+    SetFieldText(d, kMonthLabel, "Contract Exp");
+    SetFieldText(d, kVolumeLabel, "Vol & Open Interest");
     ShowItems(d, {kMonthOrEps, kMonthLabel, kVolumePopUp, kVolumeLabel}, true);
     Str255 s;
     GetDialogItemText(d, kSymbol, s);
@@ -254,7 +243,7 @@ void SetTick(DialogRef d, SecurityRec* rec) {
     const int n = upper[0];
     int16_t k = GetItemState(d, kKindPopUp);
     if (n == 1 && upper[1] == '*' && k != kKindIndex) {
-        SetPopUp(d, kKindPopUp, kKindIndex);
+        SetItemState(d, kKindPopUp, kKindIndex, nullptr);
         k = kKindIndex;
     }
     int16_t code = 0;
@@ -283,23 +272,23 @@ void SetTick(DialogRef d, SecurityRec* rec) {
     Str255 t;
     GetTickText(code, t);
     SetDialogItemText(d, kTick, t);
-    if (display) SetPopUp(d, kDisplayPopUp, display);
+    if (display) SetItemState(d, kDisplayPopUp, display, nullptr);
 }
 
 void SetInfoAddOrModify(DialogRef d, SecurityRec* rec, int16_t mode) {
     Str255 t;
     int16_t p = 1;
     if (mode == 0) {
-        SetPopUp(d, kKindPopUp, rec->kind);
-        SetPopUp(d, kDisplayPopUp, rec->priceFormat < 0 ? kFractions : kDecimals);
+        SetItemState(d, kKindPopUp, rec->kind, nullptr);
+        SetItemState(d, kDisplayPopUp, rec->priceFormat < 0 ? kFractions : kDecimals, nullptr);
         p = int16_t(rec->dataPeriodicity + 1);
     }
     if (p > 1) {
         HideDialogItem(d, kStoredName);
-        SetPopUp(d, kStoredPopUp, p);
+        SetItemState(d, kStoredPopUp, p, nullptr);
         ShowDialogItem(d, kStoredPopUp);
     } else {
-        SetPopUp(d, kStoredPopUp, 1);  // not a value left from the entry shown before
+        SetItemState(d, kStoredPopUp, 1, nullptr);  // not a value left from the entry shown before
         HideDialogItem(d, kStoredPopUp);
         StoredDataName(d, p < 1 ? int16_t(1) : p, t);
         SetDialogItemText(d, kStoredName, t);
@@ -309,26 +298,21 @@ void SetInfoAddOrModify(DialogRef d, SecurityRec* rec, int16_t mode) {
     SetDialogItemText(d, kSymbol, rec->symbol);
     IsFuture(rec->kind, d, rec);
     SetDialogItemText(d, kSymbol, rec->symbol);
-    FloatToString(rec->tick, rec->priceFormat, t);
-    SetDialogItemText(d, kTick, t);
+    SetFieldPrice(d, kTick, rec->tick, rec->priceFormat);
     if (rec->kind == kKindStock) {
-        FloatToString(rec->eps, rec->priceFormat, t);
-        SetDialogItemText(d, kMonthOrEps, t);
-        FloatToString(rec->dividend, rec->priceFormat, t);
-        SetDialogItemText(d, kDividend, t);
+        SetFieldPrice(d, kMonthOrEps, rec->eps, rec->priceFormat);
+        SetFieldPrice(d, kDividend, rec->dividend, rec->priceFormat);
     } else if (rec->kind == kKindFuture) {
         SetDialogItemText(d, kMonthOrEps, rec->contractMonth);
-        SetPopUp(d, kVolumePopUp, rec->volumeChoice == 'T' ? 2 : 1);
+        SetItemState(d, kVolumePopUp, rec->volumeChoice == 'T' ? 2 : 1, nullptr);
     }
     if (rec->sector == -1) {
         GetDialogItemText(d, kSectorText, t);
         if (t[0] > kSectorNameLength) t[0] = kSectorNameLength;
         rec->sector = FindSectorNum(t);
-        NumToString(rec->sector, t);
-        SetDialogItemText(d, kSectorNumber, t);
+        SetFieldWhole(d, kSectorNumber, rec->sector);
     } else {
-        NumToString(rec->sector, t);
-        SetDialogItemText(d, kSectorNumber, t);
+        SetFieldWhole(d, kSectorNumber, rec->sector);
         SectorText(rec->sector, t);
         SetDialogItemText(d, kSectorText, t);
     }
@@ -348,10 +332,8 @@ int16_t GetInfoAddOrModify(DialogRef d, SecurityRec* rec, int16_t mode) {
         GetDialogItemText(d, kMonthOrEps, t);
         SetField(rec->contractMonth, 15, t);
     } else if (rec->kind == kKindStock) {
-        GetDialogItemText(d, kMonthOrEps, t);
-        StringToFloat(t, &rec->eps);
-        GetDialogItemText(d, kDividend, t);
-        StringToFloat(t, &rec->dividend);
+        rec->eps = FieldPrice(d, kMonthOrEps);
+        rec->dividend = FieldPrice(d, kDividend);
         rec->stockAlerts[kEpsElement] = rec->eps;
         rec->stockAlerts[kDividendElement] = rec->dividend;
     }
@@ -377,8 +359,7 @@ int16_t GetInfoAddOrModify(DialogRef d, SecurityRec* rec, int16_t mode) {
     CopyPStrings(rec->contractMonth, t);
     ConvertAmbrelToVQ(symbol, t, rec->kind);
     SetField(rec->symbol, 15, symbol);
-    GetDialogItemText(d, kSectorNumber, t);
-    int32_t n = StringToLong(t);
+    int32_t n = FieldWhole(d, kSectorNumber);
     if (n >= 0 && n <= 500 && n != rec->sector) {
         rec->sector = int16_t(n);
         if (n >= 1) {
@@ -415,7 +396,7 @@ void AddOrModify(WindowRef main, int16_t mode) {
         return;
     }
     (void)SetDialogDefaultItem(d, kNext);
-    SetPopUp(d, kDisplayPopUp, kDecimals);
+    SetItemState(d, kDisplayPopUp, kDecimals, nullptr);
     bool changed = false;
     int16_t added = 0;  // the row of the security added last
     if (mode == 0) {
@@ -486,8 +467,8 @@ void AddOrModify(WindowRef main, int16_t mode) {
             SetInfoAddOrModify(d, rec.get(), 0);
             return kModalGoOn;
         }
-        PutText(d, kName, "");
-        PutText(d, kSymbol, "");
+        SetFieldText(d, kName, "");
+        SetFieldText(d, kSymbol, "");
         SelectAll(d, kName);
         if (list->entryCount < limit) return kModalGoOn;
         ErrorHandler(errListFull);

@@ -36,21 +36,15 @@ void Message(const char* text) {
     KWStopMessage(s);
 }
 
-void Toggle(DialogRef d, int16_t item) {
-    Boolean out = false;
-    SetItemState(d, item, int16_t(GetItemState(d, item) ? 0 : 1), &out);
-}
-
 void UpperCase(Str255 s) {
     for (int i = 1; i <= s[0]; ++i) s[i] = uint8_t(std::toupper(s[i]));
 }
 
 // A sector number typed into `numberItem`: its text shown and the number taken.
 void SectorTyped(DialogRef d, int16_t numberItem, SecurityRec* rec) {
-    Str255 text;
-    GetDialogItemText(d, numberItem, text);
-    int32_t n = StringToLong(text);
+    int32_t n = FieldWhole(d, numberItem);
     if (n < 1 || n > 500 || n == rec->sector) return;
+    Str255 text;
     LoadAnyString(g.sectorsResFile, int16_t(n), text);
     SetDialogItemText(d, int16_t(numberItem + 1), text);
     rec->sector = int16_t(n);
@@ -125,9 +119,7 @@ void AddDeleteOptions(WindowRef main, int16_t mode) {
     if (!d) return;
     (void)SetDialogDefaultItem(d, 1);
     g.dialogChanged = 0;
-    Str255 count;
-    NumToString(mainRec->listBlock->entryCount, count);
-    SetDialogItemText(d, 50, count);
+    SetFieldWhole(d, 50, mainRec->listBlock->entryCount);
     pMinField = 4;
     pMaxField = 4;
     pCurrentField = 4;
@@ -135,7 +127,7 @@ void AddDeleteOptions(WindowRef main, int16_t mode) {
     OptionChoice c{};
     const DialogItemIndex hit = KWModalUntil(-1, [&](DialogItemIndex item) -> int16_t {
         if (item == 2) return item;
-        if (item >= 5 && item <= 42) Toggle(d, item);
+        if (item >= 5 && item <= 42) (void)TestAndSetButton(d, item);
         else if (item == 48) SectorTyped(d, 48, rec.get());
         else if (item == 1 && ReadOptionChoice(d, &c)) return item;
         return kModalGoOn;
@@ -188,7 +180,7 @@ void AddFuturesContracts(WindowRef main) {
     bool months[kMonths] = {};
     const DialogItemIndex hit = KWModalUntil(-1, [&](DialogItemIndex item) -> int16_t {
         if (item == 2) return item;
-        if (item >= 8 && item <= 21) Toggle(d, item);
+        if (item >= 8 && item <= 21) (void)TestAndSetButton(d, item);
         else if (item == 4) {
             GetDialogItemText(d, 4, root);
             UpperCase(root);
@@ -213,10 +205,9 @@ void AddFuturesContracts(WindowRef main) {
         UpperCase(root);
         LoadFInfo(rec.get(), root);
         CopyPStrings(root, rec->symbol);
-        Str255 display, tick;
+        Str255 display;
         CopyPStrings(rec->name, display);
-        GetDialogItemText(d, 5, tick);
-        StringToFloat(tick, &rec->tick);
+        rec->tick = FieldPrice(d, 5);
         StoreSectorText(d, 7, *rec);
         for (int16_t m = 0; m < kMonths; ++m) {
             if (!months[m]) continue;

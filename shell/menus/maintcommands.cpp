@@ -56,9 +56,7 @@ void DateCell(SecurityRec* e) {
 
 // n from item 4, or 0 when the text is no count of at least 1.
 int16_t CountOf(DialogRef d) {
-    Str255 text;
-    GetDialogItemText(d, 4, text);
-    int32_t n = StringToLong(text);
+    int32_t n = FieldWhole(d, 4);
     return n >= 1 && n <= 32767 ? int16_t(n) : int16_t(0);
 }
 

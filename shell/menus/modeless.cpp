@@ -5,7 +5,7 @@
 
 #include "analysis/calculator.h"
 #include "analysis/optionchains.h"
-#include "database/baredit.h"
+#include "ui/editdata.h"
 #include "database/listrows.h"
 #include "database/listwindow.h"
 #include "feed/requests.h"
@@ -33,8 +33,6 @@ constexpr int16_t kQuoteSymbolItem = 2, kCalculatorNoteItem = 11, kListMessageIt
 constexpr int16_t kRecordBarAlert = 320;
 // The option-model block's layout is the option chains' (analysis/optionchains.h).
 constexpr size_t kOptionText = kOptionTextSize, kModeAt = kOptionSideAt;
-
-void Empty(DialogRef d, int16_t item) { SetDialogItemText(d, item, reinterpret_cast<const uint8_t*>("")); }
 
 // The typed character out of the item's text, the caret at its end.
 void RemoveTyped(DialogRef d, int16_t item, uint8_t ch) {
@@ -80,8 +78,8 @@ void QuickQuote(DialogRef d, KWWindowRec* rec, int16_t item) {
         rec->formFlag = rec->repeatQuote = 1;
         if (!EqualString(rec->symbolText, rec->securityName, false, true)) {
             std::memcpy(rec->securityName, rec->symbolText, size_t(n) + 1);
-            for (int16_t i = 3; i <= 30; ++i) Empty(d, i);
-            Empty(d, kListMessageItem);
+            for (int16_t i = 3; i <= 30; ++i) ClearField(d, i);
+            ClearField(d, kListMessageItem);
             rec->modified = 1;
         }
     } else if (item == 59) {
@@ -156,7 +154,7 @@ void Calculator(DialogRef d, KWWindowRec* rec, int16_t item) {
         case 4: CountPlusOrMinus(rec); break;
         case 5: CalcStats(rec); break;
         case 6:
-            for (int16_t i : {11, 10, 9, 8}) Empty(d, i);
+            for (int16_t i : {11, 10, 9, 8}) ClearField(d, i);
             break;
         default: break;
     }
@@ -198,7 +196,7 @@ void OptionChains(DialogRef d, KWWindowRec* rec, int16_t item) {
         SwapTexts(d, 22, 24);
         if (mode == 1) {
             for (int k = 0; k < 5; ++k) SaveAndFill(d, rec, int16_t(31 + k), k, 6 + k);
-            for (int16_t i = 36; i <= 40; ++i) Empty(d, i);
+            for (int16_t i = 36; i <= 40; ++i) ClearField(d, i);
             SaveAndFill(d, rec, 67, 5, 11);
             mode = 2;
         } else {

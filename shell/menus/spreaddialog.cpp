@@ -95,11 +95,7 @@ int16_t DefineSpread(FSSpec spreadFile) {
     }));
     int16_t result = 2;
     if (hit == 1) {
-        for (int k = 0; k < kMaxSpreadLegs; ++k) {
-            Str255 text;
-            GetDialogItemText(d, int16_t(kMultiplier + k), text);
-            StringToFloat(text, &c.def.multiplier[k]);
-        }
+        for (int k = 0; k < kMaxSpreadLegs; ++k) c.def.multiplier[k] = FieldPrice(d, int16_t(kMultiplier + k));
         SpreadDefinition def = Compact(c);
         if (def.legCount > 0) {
             OSErr err = StoreSpreadDefinition(spreadFile, def);

@@ -52,11 +52,6 @@ int16_t Within(int16_t v, int16_t lo, int16_t hi, int16_t none) { return v >= lo
 bool IsSpecial(int16_t test) { return test >= 9 && test <= 11; }
 int16_t ShownStages(DialogRef d) { return int16_t((CountDITL(d) - kFixedItems) / kStageItems); }
 
-void SetText(DialogRef d, int16_t item, const char* text) {
-    Str255 t;
-    SetPString(t, text);
-    SetDialogItemText(d, item, t);
-}
 void SetListText(DialogRef d, int16_t item, int16_t index) {
     Str255 t;
     GetIndString(t, kAlertSystemTexts, index);
@@ -95,7 +90,7 @@ void ShowValue(DialogRef d, int16_t k, int16_t test, int16_t compare, float valu
     if (compare == 6 || compare == 7) return SetListText(d, Item(k, kValue), compare);
     char text[32];
     std::snprintf(text, sizeof text, test <= 8 ? "%.0f" : "%.3f", double(value));
-    SetText(d, Item(k, kValue), text);
+    SetFieldText(d, Item(k, kValue), text);
 }
 
 Handle StageItems(int16_t k) {
@@ -121,7 +116,7 @@ void ShowRecord(DialogRef d, const AlertSystemRec* rec) {
         } else {
             char text[16];
             std::snprintf(text, sizeof text, "%d", rec->stageParam[k]);
-            SetText(d, Item(k, kParam), text);
+            SetFieldText(d, Item(k, kParam), text);
             SetItemState(d, Item(k, kCompare), rec->stageCompare[k], nullptr);
             ShowValue(d, k, test, rec->stageCompare[k], rec->stageValue[k]);
             SetItemState(d, Item(k, kJoin), rec->stageJoin[k], nullptr);
@@ -131,7 +126,7 @@ void ShowRecord(DialogRef d, const AlertSystemRec* rec) {
                 SetItemState(d, Item(k, kCompare2), rec->stageCompare2[k], nullptr);
                 SetItemState(d, Item(k, kTest2), rec->stageTest2[k], nullptr);
                 std::snprintf(text, sizeof text, "%d", rec->stageParam2[k]);
-                SetText(d, Item(k, kParam2), text);
+                SetFieldText(d, Item(k, kParam2), text);
             }
         }
         SetItemState(d, Item(k, kNext), rec->stageNext[k], nullptr);
@@ -174,9 +169,7 @@ bool AskTestOptions(float* amount, Boolean* closeAtEnd, Boolean* reverse) {
     DialogItemIndex hit = KWModalUntil(-1, KWEndOnItems(3, [&](DialogItemIndex item) {
         if (item == 4 || item == 5) TestAndSetButton(d, item);
     }));
-    Str255 t;
-    GetDialogItemText(d, 6, t);
-    StringToFloat(t, amount);
+    *amount = FieldPrice(d, 6);
     if (!(*amount > 0) || !std::isfinite(*amount)) *amount = kDefaultTestAmount;
     *reverse = GetItemState(d, 5) != 0;
     *closeAtEnd = *reverse || GetItemState(d, 4) != 0;
@@ -355,7 +348,7 @@ int16_t SetPAlerts(FSSpec file, int16_t which, uint8_t fromTest) {
         ErrorHandler(resNotFound);
         return kCancelItem;
     }
-    if (isSell) SetText(d, kHeadingItem, "Sell if (");
+    if (isSell) SetFieldText(d, kHeadingItem, "Sell if (");
     if (fromTest) {
         HideDialogItem(d, kNextItem);
         HideDialogItem(d, kAllItem);

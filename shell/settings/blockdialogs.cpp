@@ -1,15 +1,12 @@
 // The walk of the per-security settings dialogs: the chart kind the front window gives, one
 // data file's resource part open at a time, saving on leaving a block, Next and All.
-#include <cmath>
 #include <cstring>
 
 #include "database/listwindow.h"
 #include "foundation/resfile.h"
 #include "foundation/strings.h"
-#include "platform/datetime.h"
 #include "platform/menus.h"
 #include "platform/resources.h"
-#include "platform/sound.h"
 #include "records/securityrec.h"
 #include "shell/mainlist/mainlist.h"
 #include "shell/settings/settingsdialogs.h"
@@ -75,55 +72,6 @@ int16_t StoreInEveryEntry(KWBlockDialog* d, DialogRef dialog, ConstStr255Param o
     return written;
 }
 }  // namespace
-
-void KWShowNumber(DialogRef dialog, int16_t item, int32_t value) {
-    Str255 text;
-    NumToString(value, text);
-    SetEditString(dialog, item, text);
-}
-
-namespace {
-// A refused number: the field is selected for the user to correct.
-Boolean Refuse(DialogRef dialog, int16_t item) {
-    SysBeep(10);
-    SelectDialogItemText(dialog, item, 0, 32767);
-    pCurrentField = item;
-    return false;
-}
-
-// Reads a decimal number (leading blanks, a sign, digits, a fraction when allowed) without
-// letting it overflow: any value beyond the limit reads as beyond it.
-double ReadDecimal(ConstStr255Param t, bool fraction) {
-    size_t i = 1, n = t[0];
-    while (i <= n && t[i] <= ' ') ++i;
-    bool negative = i <= n && (t[i] == '-' || t[i] == '+') && t[i++] == '-';
-    double v = 0, scale = 0.1;
-    for (; i <= n && t[i] >= '0' && t[i] <= '9'; ++i) v = v < 1e9 ? v * 10 + (t[i] - '0') : v;
-    if (fraction && i <= n && t[i] == '.')
-        for (++i; i <= n && t[i] >= '0' && t[i] <= '9'; ++i, scale /= 10) v += (t[i] - '0') * scale;
-    return negative ? -v : v;
-}
-}  // namespace
-
-Boolean KWReadNumber(DialogRef dialog, int16_t item, int16_t* value) {
-    Str255 text;
-    GetEditString(dialog, item, text);
-    double v = ReadDecimal(text, false);
-    if (v < INT16_MIN || v > INT16_MAX) return Refuse(dialog, item);
-    *value = int16_t(v);
-    return true;
-}
-
-// Stored as the value x 100, truncated; the small allowance keeps 1.15 from becoming 114.
-Boolean KWReadHundredths(DialogRef dialog, int16_t item, int16_t* value) {
-    Str255 text;
-    GetEditString(dialog, item, text);
-    double v = ReadDecimal(text, true) * 100.0;
-    v = v < 0 ? -std::floor(-v + 1e-6) : std::floor(v + 1e-6);
-    if (v < INT16_MIN || v > INT16_MAX) return Refuse(dialog, item);
-    *value = int16_t(v);
-    return true;
-}
 
 Boolean KWRunBlockDialog(KWBlockDialog* d, FSSpec file) {
     int16_t style = g.defaultChartStyle, period = g.generalPrefs.defaultPeriodicity;

@@ -19,12 +19,6 @@ constexpr int16_t kZoomItem = 7, kGridItem = 8, kTopItem = 9, kBottomItem = 10;
 constexpr int16_t kZoomLabelItem = 14, kGridLabelItem = 16;
 constexpr float kAutoLimit = 0.00009f;  // a value not above this is shown as automatic
 
-void SetLabel(DialogRef dialog, int16_t item, const char* text) {
-    Str255 t;
-    SetPString(t, text);
-    SetDialogItemText(dialog, item, t);
-}
-
 void ShowPrice(DialogRef dialog, int16_t item, float value, int16_t priceFormat) {
     Str255 text;
     if (value > kAutoLimit) FloatToString(value, priceFormat, text);
@@ -75,8 +69,8 @@ void ApplyDisplay(KWBlockDialog* d, ConstStr255Param name, int16_t id) {
 
 Boolean LoadDData(DialogRef dialog, int16_t priceFormat, int16_t resFile, int16_t id, float values[6]) {
     bool pointFigure = id >= kFirstPointFigureID;
-    SetLabel(dialog, kZoomLabelItem, pointFigure ? "Reverse #" : "Default Zoom");
-    SetLabel(dialog, kGridLabelItem, pointFigure ? "Box Size" : "Grid Spacing");
+    SetFieldText(dialog, kZoomLabelItem, pointFigure ? "Reverse #" : "Default Zoom");
+    SetFieldText(dialog, kGridLabelItem, pointFigure ? "Box Size" : "Grid Spacing");
     Boolean changed = false;
     if (resFile == kNoResFile || LoadDisplayBlock(resFile, id, values) != noErr) {
         changed = true;

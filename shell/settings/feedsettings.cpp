@@ -364,8 +364,7 @@ OSErr ChangeID12() {
     DialogRef d = OpenDialog(kIntradayDaysDialogID);
     if (!d) return resNotFound;
     Str255 text;
-    NumToString(g.generalPrefs.intradayDays, text);
-    SetDialogItemText(d, kDaysItem, text);
+    SetFieldWhole(d, kDaysItem, g.generalPrefs.intradayDays);
     (void)SetDialogDefaultItem(d, kOK);
     SelectDialogItemText(d, kDaysItem, 0, 32767);
     pMinField = pMaxField = pCurrentField = kDaysItem;

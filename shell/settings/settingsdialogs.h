@@ -33,12 +33,6 @@ void TogglePivots(Boolean on);
 struct KWWindowRec;
 uint8_t SetUpQM(KWWindowRec* rec);
 
-// Number fields of the settings dialogs. A number that does not fit an i16 (or, for the
-// hundredths, a value beyond +-327.67) is refused: beep, the field selected, false.
-void KWShowNumber(DialogRef dialog, int16_t item, int32_t value);
-Boolean KWReadNumber(DialogRef dialog, int16_t item, int16_t* value);
-Boolean KWReadHundredths(DialogRef dialog, int16_t item, int16_t* value);
-
 // The loop both per-security dialogs share: which block of which security is shown, what
 // Next, Done, All, the two pop-ups and Cancel do. The procedures give the dialog its block.
 struct KWBlockDialog {

@@ -19,7 +19,6 @@
 #include "records/resourceids.h"
 #include "records/securityrec.h"
 #include "records/traderec.h"
-#include "database/baredit.h"
 #include "shell/mainlist/mainlist.h"
 #include "ui/dialogkit.h"
 #include "ui/errors.h"
@@ -91,15 +90,13 @@ int16_t LoadETMData(DialogRef d, SecurityRec* e, TradeTestBlock* block) {
     }
     for (int p = 0; p < 3; ++p) {
         const int16_t row = int16_t(5 + 3 * p);
-        SetItemPrice(d, row, float(TradeManagementWord(*block, 3 + p)) * e->increment, e->priceFormat);
-        SetItemPrice(d, int16_t(row + 1), float(TradeManagementWord(*block, p)) * e->increment, e->priceFormat);
-        Str255 s;
-        NumToString(TradeManagementWord(*block, 72 + p), s);
-        SetDialogItemText(d, int16_t(row + 2), s);
+        SetFieldPrice(d, row, float(TradeManagementWord(*block, 3 + p)) * e->increment, e->priceFormat);
+        SetFieldPrice(d, int16_t(row + 1), float(TradeManagementWord(*block, p)) * e->increment, e->priceFormat);
+        SetFieldWhole(d, int16_t(row + 2), TradeManagementWord(*block, 72 + p));
     }
-    SetItemPrice(d, kPointValueItem, e->pointValue, 2);
-    SetItemPrice(d, kCommissionItem, e->commission, 2);
-    SetItemPrice(d, kIncrementItem, e->increment, e->priceFormat);
+    SetFieldPrice(d, kPointValueItem, e->pointValue, 2);
+    SetFieldPrice(d, kCommissionItem, e->commission, 2);
+    SetFieldPrice(d, kIncrementItem, e->increment, e->priceFormat);
     return corrected;
 }
 
@@ -109,9 +106,9 @@ OSErr GetETMData(DialogRef d, SecurityRec* e, TradeTestBlock* block) {
         GetDialogItemText(d, int16_t(7 + 3 * p), s);
         SetTradeManagementWord(*block, 72 + p, int16_t(uint16_t(uint32_t(s[0] ? StringToLong(s) : 0))));
     }
-    e->pointValue = ItemPrice(d, kPointValueItem);
-    e->commission = ItemPrice(d, kCommissionItem);
-    e->increment = ItemPrice(d, kIncrementItem);
+    e->pointValue = FieldPrice(d, kPointValueItem);
+    e->commission = FieldPrice(d, kCommissionItem);
+    e->increment = FieldPrice(d, kIncrementItem);
     return StoreTradeManagement(e, block);
 }
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/dialogfields.h"
+#include "ui/dialogkit.h"
 #include "foundation/dates.h"
 #include "platform/dialogs.h"
 #include "tests/shell/mainlist_fixture.h"

@@ -40,7 +40,7 @@ TEST_F(AuditTest, TimeFramesOutsideTheRuleAreRefusedWithTheAlert) {
         EXPECT_EQ(Text(d, 6), "12");
         EXPECT_EQ(Text(d, 9), "12.50");
         EXPECT_EQ(Text(d, 11), ".25");
-        EXPECT_EQ(ControlItemValue(d, 14), 2);
+        EXPECT_EQ(GetItemState(d, 14), 2);
         SetText(d, 7, "0.25");
         ClickItem(d, 7);
     });
@@ -113,7 +113,7 @@ TEST_F(AuditTest, TheAutomaticAuditMakesOnePassFromAnyStart) {
     Main()->listBlock->currentRow = 7;
     g.auditOption = 1;
     Steps().push_back([](DialogRef d) {
-        EXPECT_EQ(ControlItemValue(d, 5), 0);
+        EXPECT_EQ(GetItemState(d, 5), 0);
         EXPECT_TRUE(KWGrabWindowToPNG(d, Grab("autoaudit136.png").c_str()));
         ClickItem(d, 2);
     });

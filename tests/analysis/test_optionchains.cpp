@@ -53,7 +53,7 @@ TEST_F(OptionChainsTest, TheLadderStartsBelowTheLastCloseOnAMultipleOfFive) {
     for (int16_t k = 0; k < 5; ++k) EXPECT_EQ(antest::Text(d, int16_t(21 + k)), std::to_string(40 + 5 * k)) << k;
     EXPECT_EQ(antest::Text(d, 66), "47.30");
     EXPECT_EQ(antest::Text(d, 71), "5.0") << "the default rate of the resources";
-    EXPECT_EQ(ControlItemValue(d, 19), kOptionCall);
+    EXPECT_EQ(GetItemState(d, 19), kOptionCall);
     for (int16_t item = 26; item <= 65; ++item) {
         if (item >= 31 && item <= 40) continue;  // market prices to type; no target, no later date
         EXPECT_FALSE(antest::Text(d, item).empty()) << item;
@@ -66,7 +66,7 @@ TEST_F(OptionChainsTest, TheLadderStartsBelowTheLastCloseOnAMultipleOfFive) {
     // The expiration: the Saturday after March's third Friday (the 20th in 2026).
     EXPECT_EQ(FieldDate(d, 68), Day(2026, 3, 21));
     EXPECT_EQ(antest::Text(d, 69), std::to_string(Day(2026, 3, 21) - g.today + 1));
-    EXPECT_EQ(ControlItemValue(d, 74), 3);
+    EXPECT_EQ(GetItemState(d, 74), 3);
     // Choosing March again means next year's March.
     GetExpiration(d, 1);
     EXPECT_EQ(FieldDate(d, 68), Day(2027, 3, 20));
@@ -80,7 +80,7 @@ TEST_F(OptionChainsTest, TheLadderStartsBelowTheLastCloseOnAMultipleOfFive) {
     g.today = Day(2026, 12, 24);
     GetExpiration(d, 0);
     EXPECT_EQ(FieldDate(d, 68), Day(2027, 1, 16));
-    EXPECT_EQ(ControlItemValue(d, 74), 1);
+    EXPECT_EQ(GetItemState(d, 74), 1);
     g.today = Day(2026, 3, 10);
     GetExpiration(d, 0);
     antest::SetText(d, 67, "52");
@@ -229,7 +229,7 @@ TEST_F(OptionChainsTest, SwitchingSidesKeepsEachSidesMarketPricesAndTarget) {
     ChooseFromPopUp(1);
     EventRecord click = ClickOn(d, 19);
     EXPECT_TRUE(ModelessEventHandler(&click));
-    EXPECT_EQ(ControlItemValue(d, 19), kOptionPut);
+    EXPECT_EQ(GetItemState(d, 19), kOptionPut);
     EXPECT_EQ(antest::Text(d, 21), "110") << "the strikes run the other way for puts";
     for (int16_t item = 31; item <= 35; ++item) EXPECT_EQ(antest::Text(d, item), "") << item;
     EXPECT_EQ(antest::Text(d, 67), "");
@@ -237,7 +237,7 @@ TEST_F(OptionChainsTest, SwitchingSidesKeepsEachSidesMarketPricesAndTarget) {
     ChooseFromPopUp(0);
     click = ClickOn(d, 19);
     EXPECT_TRUE(ModelessEventHandler(&click));
-    EXPECT_EQ(ControlItemValue(d, 19), kOptionCall);
+    EXPECT_EQ(GetItemState(d, 19), kOptionCall);
     EXPECT_EQ(antest::Text(d, 21), "90");
     for (int16_t k = 1; k <= 5; ++k) EXPECT_EQ(antest::Text(d, int16_t(30 + k)), "1." + std::to_string(k)) << k;
     EXPECT_EQ(antest::Text(d, 67), "104");
@@ -261,6 +261,6 @@ TEST_F(OptionChainsTest, ClosedByItsCloseBoxItOpensAgainWhole) {
     EXPECT_FALSE(IsWindowVisible(d));
     EXPECT_EQ(g.windowPoolTop, poolTop);
     EXPECT_EQ(Open("Beta", Closes(300, 61.0f, 2.0f)), d);
-    EXPECT_EQ(ControlItemValue(d, 19), kOptionCall);
+    EXPECT_EQ(GetItemState(d, 19), kOptionCall);
     EXPECT_EQ(antest::Text(d, 21), "55");
 }

@@ -20,7 +20,6 @@
 #include "shell/start/startup.h"
 #include "platform/navservices.h"
 #include "ui/dialogkit.h"
-#include "database/baredit.h"
 #include "ui/editdata.h"
 #include "ui/maintdialogs.h"
 #include "ui/windowprocs.h"

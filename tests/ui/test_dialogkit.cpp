@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "platform/toolboxres.h"
 #include "platform/windowwidget.h"
 #include "records/globals.h"
+#include "foundation/dates.h"
 #include "tests/support/qt_app.h"
 #include "ui/dialogkit.h"
 #include "ui/dialogwindows.h"
@@ -242,6 +245,152 @@ TEST_F(DialogKit, ItemHelpers) {
         "kept";
     GetEditString(d, 1, got);
     EXPECT_EQ(got[0], 4);
+    DisposeDialog(d);
+}
+
+// The field routines on an edit field, a static text and a check box, each writer read back
+// through its reader; items a dialog lacks and a missing dialog are left alone and read empty.
+TEST_F(DialogKit, FieldsWriteTextsAndReadThemBack) {
+    DialogRef d = Make({{{120, 220, 140, 300}, 4, "OK"},
+                        {{20, 20, 36, 200}, 16, ""},
+                        {{50, 20, 66, 200}, 8, ""},
+                        {{80, 20, 96, 200}, 5, "Box"}});
+    auto put = [&](const std::string& text) {
+        Str255 t;
+        t[0] = uint8_t(text.size());
+        std::memcpy(t + 1, text.data(), text.size());
+        SetDialogItemText(d, 2, t);
+    };
+    for (int16_t item : {int16_t(2), int16_t(3)}) {
+        SetFieldText(d, item, "Symbol");
+        EXPECT_EQ(Text(d, item), "Symbol");
+        EXPECT_FALSE(FieldEmpty(d, item));
+        ClearField(d, item);
+        EXPECT_TRUE(FieldEmpty(d, item));
+        SetFieldWhole(d, item, -42);
+        EXPECT_EQ(Text(d, item), "-42");
+        EXPECT_EQ(FieldWhole(d, item), -42);
+    }
+    const float nan = std::nanf("");
+    struct PriceCase {
+        const char* what;
+        std::function<void()> write;
+        const char* text;
+    } prices[] = {
+        {"price", [&] { SetFieldPrice(d, 2, 12.5f, 2); }, "12.50"},
+        {"price not finite", [&] { SetFieldPrice(d, 2, nan, 2); }, "0"},
+        {"number", [&] { SetFieldNumber(d, 2, 12.5, 2); }, "12.50"},
+        {"number not finite", [&] { SetFieldNumber(d, 2, nan, 2); }, ""},
+        {"decimals rounded", [&] { SetFieldDecimals(d, 2, 2.0 / 3.0, 3); }, "0.667"},
+        {"decimals not finite", [&] { SetFieldDecimals(d, 2, HUGE_VAL, 3); }, ""},
+        {"no date", [&] { SetFieldDateOrNone(d, 2, 0); }, ""},
+    };
+    for (const PriceCase& c : prices) {
+        SetFieldText(d, 2, "old");
+        c.write();
+        EXPECT_EQ(Text(d, 2), c.text) << c.what;
+    }
+    SetFieldDate(d, 2, 10000);
+    EXPECT_EQ(FieldDate(d, 2), 10000);
+    SetFieldDateOrNone(d, 2, 10000);
+    EXPECT_EQ(FieldDate(d, 2), 10000);
+
+    struct ReadCase {
+        const char* text;
+        float price;
+        int32_t whole;
+        bool present;
+    } reads[] = {
+        {"", 0, 0, false},
+        {"  17", 17, 17, true},
+        {"-3.25", -3.25f, -3, true},
+        {"abc", 0, 0, true},
+        {"99999999999", float(INT32_MAX), INT32_MAX, true},
+    };
+    for (const ReadCase& c : reads) {
+        put(c.text);
+        bool present = !c.present;
+        EXPECT_FLOAT_EQ(FieldPrice(d, 2, &present), c.price) << c.text;
+        EXPECT_EQ(present, c.present) << c.text;
+        EXPECT_EQ(FieldWhole(d, 2), c.whole) << c.text;
+    }
+    for (const char* noDate : {"", "abc"}) {
+        put(noDate);
+        EXPECT_EQ(FieldDate(d, 2), kUnreadableDate) << noDate;
+    }
+
+    SetControlItemValue(d, 4, 1);
+    EXPECT_EQ(GetItemState(d, 4), 1);
+    SetControlItemValue(d, 4, 7);  // held to the box's range
+    EXPECT_EQ(GetItemState(d, 4), 1);
+    SetControlItemValue(d, 4, 0);
+    EXPECT_EQ(GetItemState(d, 4), 0);
+
+    for (DialogRef dialog : {d, DialogRef(nullptr)}) {
+        const int16_t item = dialog ? int16_t(99) : int16_t(2);
+        SetFieldText(dialog, item, "x");
+        SetFieldWhole(dialog, item, 5);
+        SetFieldPrice(dialog, item, 5, 2);
+        SetFieldDate(dialog, item, 10000);
+        SetControlItemValue(dialog, item, 1);
+        EXPECT_TRUE(FieldEmpty(dialog, item));
+        EXPECT_EQ(FieldWhole(dialog, item), 0);
+        EXPECT_EQ(FieldPrice(dialog, item), 0);
+        EXPECT_EQ(FieldDate(dialog, item), kUnreadableDate);
+        EXPECT_EQ(GetItemState(dialog, item), 0);
+    }
+    DisposeDialog(d);
+}
+
+// The checked numbers of the settings dialogs: what fits a word is taken, anything else is
+// refused with the field selected and made current, the value untouched.
+TEST_F(DialogKit, SettingsNumbersRefuseWhatDoesNotFitAWord) {
+    DialogRef d = Make({{{120, 220, 140, 300}, 4, "OK"}, {{20, 20, 36, 200}, 16, ""}});
+    struct Case {
+        const char* text;
+        bool hundredths;
+        bool taken;
+        int16_t value;
+    } cases[] = {
+        {"", false, true, 0},
+        {" 12", false, true, 12},
+        {"+7x", false, true, 7},
+        {"32767", false, true, 32767},
+        {"-32768", false, true, -32768},
+        {"32768", false, false, 0},
+        {"99999999999999", false, false, 0},
+        {"1.9", false, true, 1},
+        {"1.15", true, true, 115},
+        {"-0.07", true, true, -7},
+        {"327.67", true, true, 32767},
+        {"327.68", true, false, 0},
+        {"-327.68", true, true, -32768},
+        {"-327.69", true, false, 0},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.text) + (c.hundredths ? " (hundredths)" : "");
+        SetFieldText(d, 2, c.text);
+        pCurrentField = 0;
+        int16_t v = 555;
+        const Boolean taken = c.hundredths ? KWReadHundredths(d, 2, &v) : KWReadNumber(d, 2, &v);
+        EXPECT_EQ(bool(taken), c.taken) << what;
+        EXPECT_EQ(v, c.taken ? c.value : 555) << what;
+        EXPECT_EQ(pCurrentField, c.taken ? 0 : 2) << what;
+        if (!c.taken) {
+            int16_t start = -1, end = -1;
+            KWGetDialogSelection(d, &start, &end);
+            EXPECT_EQ(GetDialogKeyboardFocusItem(d), 2) << what;
+            EXPECT_EQ(start, 0) << what;
+            EXPECT_EQ(end, int16_t(std::strlen(c.text))) << what;
+        }
+    }
+    KWShowNumber(d, 2, -1234);
+    EXPECT_EQ(Text(d, 2), "-1234");
+    KWShowNumber(d, 1, 5);  // a button is no number field
+    EXPECT_EQ(Text(d, 1), "OK");
+    int16_t v = 555;
+    EXPECT_TRUE(KWReadNumber(d, 1, &v));  // and reads as an empty one
+    EXPECT_EQ(v, 0);
     DisposeDialog(d);
 }
 
