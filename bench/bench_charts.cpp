@@ -275,23 +275,39 @@ struct TenThousandBars {
     }
     // A bar above every high before it, written as another program writes one: the record and
     // the header straight into the file, the list entry not told. The open finds a new 52-week
-    // range and stores its texts in the file's resource part.
-    bool WriteNewHigh() {
+    // range and stores its texts in the file's resource part. With sameDay, after the first
+    // such bar, the newest record is written again with a higher high each time, as a day's bar
+    // is while it makes new highs: the window's bars stay those of the other cases. Without it
+    // each new high is a new day's bar two above the last, and after a few hundred the window
+    // is a steep ramp of bars a few pixels tall.
+    bool WriteNewHigh(bool sameDay) {
         SecurityRec& e = block->entries[1];
-        price = std::max(price, e.yearHigh) + 2;
-        const BarRecord r = NextBar(int16_t(e.lastDate + 1));
+        const bool rewrite = sameDay && highRecord > 0;
+        if (rewrite) {
+            // Steps of a cent, a cycle of 50: the scale the peer paints on stays as it was.
+            today.high = peak + 0.01f * float(1 + highs++ % 50);
+        } else {
+            price = std::max(price, e.yearHigh) + 2;
+            today = NextBar(int16_t(e.lastDate + 1));
+            peak = today.high;
+        }
         const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
         if (fd < 0) return false;
         uint8_t record[kDataRecordSize], header[kDataRecordSize];
-        PackBar(r, record);
+        PackBar(today, record);
         bool ok = ::pread(fd, header, sizeof header, 0) == ssize_t(sizeof header);
-        const int16_t count = int16_t(GetI16BE(header) + 1);
+        const int16_t count = int16_t(GetI16BE(header) + (rewrite ? 0 : 1));
         PutU16BE(header, uint16_t(count));
         ok = ok && ::pwrite(fd, record, sizeof record, off_t(count) * kDataRecordSize) == ssize_t(sizeof record) &&
-             ::pwrite(fd, header, sizeof header, 0) == ssize_t(sizeof header);
-        e.lastDate = r.date, e.barCount = count;
+             (rewrite || ::pwrite(fd, header, sizeof header, 0) == ssize_t(sizeof header));
+        highRecord = count;
+        e.lastDate = today.date, e.barCount = count;
         return ::close(fd) == 0 && ok;
     }
+    BarRecord today{};       // the newest bar WriteNewHigh wrote
+    float peak = 0;          // the high it first had
+    int highs = 0;           // its rewrites
+    int16_t highRecord = 0;  // its record, 0 before the first
     ~TenThousandBars() {
         g.prefsResFile = kNoResFile;
         if (withMenus) KWDisposeMenus();
@@ -313,10 +329,15 @@ struct TenThousandBars {
 // which the user waits for, is what is timed; the store of the new range's texts that the open
 // leaves to the main loop's next idle turn (RunPendingYearStores, as that turn runs it) follows
 // the paint and is timed on its own (store_ms: its mean over the opens, stores: the opens that
-// left one). Each side's mean and the ratio are the counters.
+// left one). With 2 the new high is today's bar written again higher each time, so that both
+// sides paint the bars of the other cases; with 3 each new high is a new day's bar, and the
+// window soon holds only a ramp of short bars, which the peer paints in about half its time of
+// the other cases while the chart's paint stays as it was. Each side's mean and the ratio are
+// the counters.
 void BM_OpenChart10000AgainstQPainter(benchmark::State& state) {
     const int64_t change = state.range(0);
     TenThousandBars f;
+    auto write = [&] { return change == 1 ? f.WriteBar() : f.WriteNewHigh(change == 2); };
     if (!f.ready) return state.SkipWithError("no application resources");
     bool painted = false;
     int width = 0, height = 0, shown = 0, failures = 0, watched = 0;
@@ -363,7 +384,7 @@ void BM_OpenChart10000AgainstQPainter(benchmark::State& state) {
     Clock::duration ours{}, peer{}, stored{};
     int stores = 0;
     for (auto _ : state) {
-        if (change && !(change == 1 ? f.WriteBar() : f.WriteNewHigh())) state.SkipWithError("no bar written");
+        if (change && !write()) state.SkipWithError("no bar written");
         auto t0 = Clock::now();
         failures += !openOurs();
         auto t1 = Clock::now();
@@ -374,7 +395,7 @@ void BM_OpenChart10000AgainstQPainter(benchmark::State& state) {
             stored += Clock::now() - t1;
         }
         closeOurs();
-        if (change && !(change == 1 ? f.WriteBar() : f.WriteNewHigh())) state.SkipWithError("no bar written");
+        if (change && !write()) state.SkipWithError("no bar written");
         state.ResumeTiming();
         auto t2 = Clock::now();
         failures += !KWPeerOpenAndPaintChart(f.path.c_str(), width, height, shown);
@@ -391,7 +412,13 @@ void BM_OpenChart10000AgainstQPainter(benchmark::State& state) {
     state.counters["failures"] = failures;
     state.counters["watched_paints"] = watched;
 }
-BENCHMARK(BM_OpenChart10000AgainstQPainter)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_OpenChart10000AgainstQPainter)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 // Resident bytes of this process now.
 double ResidentBytes() {

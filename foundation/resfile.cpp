@@ -189,14 +189,18 @@ OSErr SaveWorkedOutStrings(int16_t refNum, const int16_t* ids, const Str255* tex
         Str255 name = {0};
         if (h) GetResInfo(h, nullptr, nullptr, name);
         const bool plain = h && name[0] == 0 && GetResAttrs(h) == 0;
-        const bool inPlace = plain && h->data.size() == n && std::memcmp(h->data.data(), text, n) != 0;
+        const bool sameSize = plain && h->data.size() == n;
+        // A text as it is needs nothing, and must not go through SaveAnyString: once an earlier
+        // text changed in place, the file holds a change and that store would rewrite it whole.
+        const bool asItIs = sameSize && std::memcmp(h->data.data(), text, n) == 0;
+        const bool inPlace = sameSize && !asItIs;
         if (inPlace) {
             h->data.assign(text, text + n);
             ChangedResource(h);
             if (ResError() != noErr && first == noErr) first = ResError();
         }
         if (h) ReleaseResource(h);  // a change stays with the map until the write below
-        if (!inPlace) first = KeepFirstError(first, SaveAnyString(refNum, ids[k], text));
+        if (!inPlace && !asItIs) first = KeepFirstError(first, SaveAnyString(refNum, ids[k], text));
         (void)Use(refNum);
     }
     KWUpdateResFileInPlace(refNum);

@@ -8,6 +8,7 @@
 
 #include "foundation/memory.h"
 #include "foundation/resfile.h"
+#include "platform/appledouble.h"
 #include "platform/files.h"
 #include "platform/resources.h"
 #include "tests/support/forkbytes.h"
@@ -139,6 +140,62 @@ TEST_F(ResFileFixture, StoringWhatIsStoredLeavesTheFileAsItIs) {
             EXPECT_EQ(stored[i].attrs, c.written ? 0 : c.storedAttrs);
         }
     }
+}
+
+namespace {
+int gRenames = 0;
+void CountRenames(int step) { gRenames += step == 3; }
+}  // namespace
+
+// Worked-out texts: a changed one of as many bytes goes in place, whatever the texts after it
+// are, and one of another length is one whole rewrite; either way every text reads back as
+// given. The texts as stored: "12.50", "3/4/26", "9.75", "1/5/26", with a block beside them.
+TEST_F(ResFileFixture, WorkedOutTextsRewriteTheFileOnlyForALengthChange) {
+    struct Case {
+        const char* what;
+        const char* texts[4];
+        int renames;
+    };
+    const Case cases[] = {
+        {"all as stored", {"12.50", "3/4/26", "9.75", "1/5/26"}, 0},
+        {"the first changed, the rest as stored", {"12.75", "3/4/26", "9.75", "1/5/26"}, 0},
+        {"the first two changed", {"12.75", "3/5/26", "9.75", "1/5/26"}, 0},
+        {"the last changed", {"12.50", "3/4/26", "9.75", "1/6/26"}, 0},
+        {"one longer among same-sized changes", {"12.75", "3/10/26", "9.50", "1/5/26"}, 1},
+    };
+    const int16_t ids[4] = {100, 98, 101, 99};
+    KWSetSafeWriteHook(CountRenames);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto str = [](const char* t) {
+            const std::string pascal = std::string(1, char(std::strlen(t))) + t;
+            return std::vector<uint8_t>(pascal.begin(), pascal.end());
+        };
+        const int16_t ref = Open("Data", {{"STR ", 100, nullptr, 0, str("12.50")},
+                                          {"STR ", 98, nullptr, 0, str("3/4/26")},
+                                          {"STR ", 101, nullptr, 0, str("9.75")},
+                                          {"STR ", 99, nullptr, 0, str("1/5/26")}});
+        ASSERT_GT(ref, 0);
+        const uint8_t block[4] = {1, 2, 3, 4};
+        ASSERT_EQ(SaveArray(ref, kGNRL, 1, block, sizeof block), noErr);  // laid out as the program lays it out
+        Str255 texts[4];
+        for (int k = 0; k < 4; ++k) {
+            const std::vector<uint8_t> b = str(c.texts[k]);
+            std::memcpy(texts[k], b.data(), b.size());
+        }
+        gRenames = 0;
+        EXPECT_EQ(SaveWorkedOutStrings(ref, ids, texts, 4), noErr);
+        EXPECT_EQ(gRenames, c.renames);
+        CloseResFile(ref);
+        std::vector<std::string> names;
+        for (const FixtureRes& r : Stored("Data", &names)) {
+            if (r.type != "STR ") continue;
+            const int k = int(std::find(ids, ids + 4, r.id) - ids);
+            ASSERT_LT(k, 4);
+            EXPECT_EQ(r.data, str(c.texts[k])) << r.id;
+        }
+    }
+    KWSetSafeWriteHook(nullptr);
 }
 
 // A file that cannot be written refuses the store as before, even of what it holds already.
