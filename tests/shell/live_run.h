@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "database/listwindow.h"
+#include "feed/idstore.h"
 #include "platform/alerts.h"
 #include "platform/appevents.h"
 #include "platform/credentials.h"
@@ -38,6 +39,7 @@
 #include "tests/support/dialog_steps.h"
 #include "tests/support/clock_text.h"
 #include "tests/support/qt_app.h"
+#include "ui/errors.h"
 
 namespace liverun {
 using Clock = std::chrono::steady_clock;
@@ -46,6 +48,7 @@ struct Stage {
     std::string what;            // said when the stage's time runs out
     std::function<bool()> step;  // run every 20 ms until it answers true
     int ms = 60000;
+    std::function<std::string()> why = nullptr;  // when given, what was still missing when the time ran out
 };
 
 // Runs the program on its application file; the stages start at the first idle turn. The run
@@ -73,7 +76,7 @@ inline int RunStages(const std::string& appFile, std::vector<Stage> stages) {
                 break;  // the next stage gets its first turn after the loop has run
             }
             if (Clock::now() - s->since > std::chrono::milliseconds(st.ms)) {
-                ADD_FAILURE() << "waited " << st.ms << " ms for: " << st.what;
+                ADD_FAILURE() << "waited " << st.ms << " ms for: " << st.what << (st.why ? "; " + st.why() : "");
                 s->at = s->stages.size();
             }
             break;
@@ -182,7 +185,19 @@ inline std::vector<Stage> StartStages(bool linkStays = true) {
     };
 }
 
-inline bool UpdateDone() { return g.updateIndex >= g.quoteSlotCount && g.pendingRequestType == 0; }
+// The start's update has walked every slot: none left, no rebuild request out and none bound.
+inline bool UpdateDone() {
+    const RebuildBlock* rebuild = GetRebuildBlock(false);
+    return g.updateIndex >= g.quoteSlotCount && g.pendingRequestType == 0 && (!rebuild || rebuild->slot == 0);
+}
+// Where the update stands, for a failure's message.
+inline std::string UpdateState() {
+    const RebuildBlock* rebuild = GetRebuildBlock(false);
+    return "update at slot " + std::to_string(g.updateIndex) + " of " + std::to_string(g.quoteSlotCount) +
+           ", request type " + std::to_string(g.pendingRequestType) + " pending, rebuild bound to slot " +
+           std::to_string(rebuild ? rebuild->slot : 0) + ", link " + (g.feedConnected ? "up" : "down") +
+           (HasHeldErrors() ? ", an error alert held back in the background" : "");
+}
 
 // A scratch root for runs of the program in children of this test program: its home, config,
 // runtime and tmp folders, and an app folder with a copy of the demo list and the application

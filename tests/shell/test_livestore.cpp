@@ -107,14 +107,42 @@ void ExpectStoreWhole(const char* when) {
     }
 }
 
-// Each of `days` whole (390 minutes) in every slot whose update asks the days before today
-// (an option's asks today alone), and every slot in time order with each minute once.
+// The days of `days` a slot whose update asks the days before today (an option's asks today
+// alone) does not hold whole (390 minutes), as "symbol day minutes" each; empty when none.
+std::string DaysShort(const std::vector<int16_t>& days) {
+    std::string missing;
+    if (days.empty()) return missing;
+    for (const auto& [entry, slot] : RebuiltSlots())
+        for (int16_t day : days) {
+            const int minutes = slot.days.count(day) ? slot.days.at(day) : 0;
+            if (entry->kind != kKindOption && minutes != 390)
+                missing += Symbol(*entry) + " day " + std::to_string(day) + " " + std::to_string(minutes) + ", ";
+        }
+    return missing;
+}
+
+// Each of `days` whole in every slot that asks them, and every slot in time order with each
+// minute once.
 void ExpectDaysWhole(const char* when, const std::vector<int16_t>& days) {
     SCOPED_TRACE(when);
-    for (const auto& [entry, slot] : RebuiltSlots())
-        for (int16_t day : days)
-            if (entry->kind != kKindOption)
-                EXPECT_EQ(slot.days.count(day) ? slot.days.at(day) : 0, 390) << Symbol(*entry) << " day " << day;
+    const std::string missing = DaysShort(days);
+    EXPECT_TRUE(missing.empty()) << "not whole: " << missing;
+}
+
+// The days a child's update must make whole, as its parent names them (day numbers).
+std::vector<int16_t> DaysToMakeWhole() {
+    std::vector<int16_t> whole;
+    if (const char* days = std::getenv("ORRAVEL_LIVESTORE_WHOLE"))
+        for (std::istringstream in(days); in;) {
+            int day = 0;
+            if (in >> day) whole.push_back(int16_t(day));
+        }
+    return whole;
+}
+std::string DayNumbers(const std::vector<int16_t>& days) {
+    std::string text;
+    for (int16_t d : days) text += std::to_string(d) + " ";
+    return text;
 }
 
 // The days of the one-minute bars the simulator recorded sending for a request id.
@@ -242,10 +270,14 @@ TEST(LiveStoreChild, DISABLED_Run) {
              {"the link back", [] { return g.feedConnected && Title(g.mainWindow).find("lost") == std::string::npos; },
               30000}});
     };
-    // The update, then the history check after it: every stock and index brought up to the last
-    // session that is over, and no history request left open.
+    // The update, its rebuilt minutes in the store (each day the parent names whole in every
+    // slot that asks it), then the history check after it: every stock and index brought up to
+    // the last session that is over, and no history request left open.
     auto update = [&] {
-        add({{"the update", [] { return UpdateDone(); }, 120000},
+        const std::vector<int16_t> whole = DaysToMakeWhole();
+        add({{"the update", [] { return UpdateDone(); }, 120000, [] { return UpdateState(); }},
+             {"the days before today stored whole", [whole] { return DaysShort(whole).empty(); }, 20000,
+              [whole] { return "not whole: " + DaysShort(whole) + UpdateState(); }},
              {"the histories after the update",
               [] {
                   DayNumber cutOff = g.tradingDay;
@@ -340,12 +372,7 @@ TEST(LiveStoreChild, DISABLED_Run) {
         // A day's session stopped a while after its update (the first day's with the server
         // named and the account set); the days before it that the update must have made whole
         // are checked.
-        std::vector<int16_t> whole;
-        if (const char* days = std::getenv("ORRAVEL_LIVESTORE_WHOLE"))
-            for (std::istringstream in(days); in;) {
-                int day = 0;
-                if (in >> day) whole.push_back(int16_t(day));
-            }
+        const std::vector<int16_t> whole = DaysToMakeWhole();
         if (phase == "stopped") add(ServerStages());
         add(StartStages());
         add({{"the update", [] { return UpdateDone(); }, 120000}, {"the days before whole", [whole] {
@@ -414,6 +441,9 @@ TEST(LiveStoreChild, DISABLED_Run) {
     }
     add({{"File > Quit", [] { return Choose("File", "Quit"); }}});
     EXPECT_EQ(RunStages(app + "/Orravel.rsrc", stages), 0);
+    // A store that failed to take a write says so; an alert held while the program was in the
+    // background would not reach the alerts below.
+    EXPECT_FALSE(HasHeldErrors()) << "an error alert was held back in the background";
     if (phase == "damaged-week") {  // the list's opening says what the start will drop, and only that
         ASSERT_EQ(alerts.size(), 1u);
         EXPECT_NE(alerts.front().find("drops them and keeps every other minute"), std::string::npos) << alerts.front();
@@ -674,11 +704,12 @@ TEST(LiveStore, DaysOfSessionsJoinTheStoreAndTheDataFilesOnce) {
     DayBytes beforeSunday;
     for (const Phase& p : phases) {
         SCOPED_TRACE(p.name);
-        const std::string failure = RunChild(root, p.name, WallMs());
-        EXPECT_TRUE(failure.empty()) << "the " << p.name << " run failed:\n" << failure;
-        if (HasFailure()) break;
         std::vector<int16_t> expected;
         for (int d : p.days) expected.push_back(int16_t(Day(2026, 12, d)));
+        const std::string failure =
+            RunChild(root, p.name, WallMs(), 0, {{"ORRAVEL_LIVESTORE_WHOLE", DayNumbers(expected)}});
+        EXPECT_TRUE(failure.empty()) << "the " << p.name << " run failed:\n" << failure;
+        if (HasFailure()) break;
         DayBytes bytes = ExpectDaysInOrder(folder, p.name, expected);
         if (std::string(p.name) == "wednesday") beforeSunday = bytes;
         if (std::string(p.name) == "sunday")  // every complete day stored before it stays byte for byte
