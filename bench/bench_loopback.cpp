@@ -1,7 +1,8 @@
 // Ticks per second over loopback from the simulated server pushing flat out (--tick-rate 0)
 // to 500 subscribed slots: through the whole live engine (sequencer, list, intraday store,
 // 32 rows of a window drawn offscreen) against the transport alone taking the same stream,
-// and the same with only the 32 visible rows' slots subscribed. Then a steady 20,000 ticks a second into the 32 visible rows, each stamped with the Eastern
+// and the same with only the 32 visible rows' slots subscribed, all at the Eastern minute of
+// ORRAVEL_CLOCK (10:30 of a trading day when unset). Then a steady 20,000 ticks a second into the 32 visible rows, each stamped with the Eastern
 // minute now (ORRAVEL_CLOCK, 10:30 of a trading day when unset), taken by a loop that sleeps
 // on the socket as the program's does: how busy the loop is and how long a tick takes from
 // the moment it is written to the socket to its row's pixels (50th, 99th percentile, worst).
@@ -56,6 +57,8 @@ std::string SelfDir() {
     return dir.substr(0, dir.rfind('/'));
 }
 
+constexpr const char* kSessionClock = "2026-12-14 10:30";  // a Monday in the session
+
 struct Server {
     pid_t pid = -1;
     uint16_t port = 0;
@@ -63,6 +66,9 @@ struct Server {
         std::string path = SelfDir() + "/../bin/orravel-feedsim";
         std::vector<std::string> args = {path, "--port", "0", "--account", "bench", "--tick-rate", "0"};
         setenv("ORRAVEL_FEEDSIM_PASSWORD", "bench-pw", 1);  // never on the command line
+        // The simulator trades only in a session: on the machine's own clock a night or a weekend
+        // would send nothing. 10:30 of a trading day when the caller gives no clock.
+        setenv("ORRAVEL_CLOCK", kSessionClock, 0);
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -266,7 +272,7 @@ struct PacedServer {
 // The loop of the program while live: sleep on the socket when nothing is queued, else a pass.
 template <class Pass>
 void Paced(benchmark::State& state, Pass pass) {
-    if (!std::getenv("ORRAVEL_CLOCK")) setenv("ORRAVEL_CLOCK", "2026-12-14 10:30", 0);
+    setenv("ORRAVEL_CLOCK", kSessionClock, 0);
     Engine& engine = E();
     (void)engine;
     g.nowMinute = int16_t((KWEasternWallSeconds(KWUnixNow()) % 86400) / 60);
