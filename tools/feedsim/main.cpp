@@ -18,7 +18,8 @@ void Usage() {
     std::fprintf(stderr,
                  "usage: orravel-feedsim [--account KNNNNN] (--password-file FILE | $ORRAVEL_FEEDSIM_PASSWORD)\n"
                  "       [--port N] [--data FOLDER] [--headlines N] [--headline-every SECS]\n"
-                 "       [--tick-rate N] [--mix market|TRADES,MOVING] [--seed N] [--record FILE] [--message TEXT]\n"
+                 "       [--tick-rate N] [--mix market|TRADES,MOVING] [--seed N] [--record FILE] [--log-sends FILE]\n"
+                 "       [--message TEXT]\n"
                  "       [--once] [--date YYYY-MM-DD]\n"
                  "       [--any-hours]\n"
                  "       [--fault close-mid|bad-length|odd-types|no-echo|slow|silent|short-history|news-length|\n"
@@ -34,6 +35,8 @@ void Usage() {
                  "             makes them up, for measuring: TRADES in a hundred ticks are trades walking\n"
                  "             from the day's last price, the rest quotes, MOVING in a hundred of them\n"
                  "             moved (75,100 is three trades in four, every quote moving)\n"
+                 "  --log-sends FILE  a line for every tick sent: CLOCK_MONOTONIC ns, the subscription's\n"
+                 "             slot and symbol, trade PRICE SIZE 0 0 or quote BID ASK BIDSIZE ASKSIZE (cents)\n"
                  "  --headlines N  headlines sent at each logon, then one more every --headline-every\n"
                  "             seconds (default 3; 0: none)\n"
                  "  Trades and quotes carry the Eastern time now; ORRAVEL_CLOCK=\"YYYY-MM-DD HH:MM\" sets it\n"
@@ -155,6 +158,7 @@ int main(int argc, char** argv) {
         } else if (a == "--password-file") ok = ReadPasswordFile(v, &o.password);
         else if (a == "--data") o.dataFolder = v;
         else if (a == "--record") o.recordFile = v;
+        else if (a == "--log-sends") o.sendLogFile = v;
         else if (a == "--message") o.serverMessage = v;
         else if (a == "--port") ok = ParseNumber(v, 0, 65535, &n) && (o.port = uint16_t(n), true);
         else if (a == "--tick-rate") ok = ParseNumber(v, 0, 1000000, &n) && (o.tickRate = int(n), true);

@@ -81,13 +81,15 @@ SimMarket gMarket;  // one market for every client, so a reconnect finds the day
 
 class Session {
   public:
-    Session(int fd, const SimOptions& o, FILE* record) : fd_(fd), o_(o), record_(record), rng_(o.seed | 1) {}
+    Session(int fd, const SimOptions& o, FILE* record, FILE* sendLog)
+        : fd_(fd), o_(o), record_(record), sendLog_(sendLog), rng_(o.seed | 1) {}
     void Run();
 
   private:
     int fd_;
     const SimOptions& o_;
     FILE* record_;
+    FILE* sendLog_;
     uint32_t rng_;
     FeedFramer framer_;
     std::vector<uint8_t> out_;
@@ -139,6 +141,8 @@ class Session {
         return rng_;
     }
     void Send(uint16_t type, uint32_t id, uint8_t* msg, int length);
+    // A pushed tick for the subscription id, written to the send log too when there is one.
+    void SendTick(uint32_t id, const TickReply& t);
     void Handle(const uint8_t* msg, int length);
     void AnswerQuote(const FeedRequest& r);
     void AnswerHistory(const FeedRequest& r);
@@ -570,7 +574,6 @@ void Session::PushTicks(int n) {
 }
 
 void Session::MixedTick(Subscription& sub, const SimSecurity& s, TickReply t, bool open) {
-    uint8_t msg[kTickReplyLength] = {};
     if (sub.walk == 0) sub.walk = sub.quoted = s.last > 100 ? s.last : 10000;
     const int32_t step = std::max<int32_t>(1, s.prevClose / 4000);
     if (open && InShare(sub.ordinal, o_.tradeShare)) {
@@ -587,18 +590,34 @@ void Session::MixedTick(Subscription& sub, const SimSecurity& s, TickReply t, bo
         }
         return SendQuote(sub.id, t, sub.quoted);
     }
-    Send(kFeedTick, sub.id, msg, fdEncodeTickReply(msg, t));
+    SendTick(sub.id, t);
 }
 
 void Session::SendQuote(uint32_t id, TickReply t, int32_t middle) {
-    uint8_t msg[kTickReplyLength] = {};
     t.kind = 1;
     t.price = middle - 1;
     t.sizeOrAsk = middle + 1;
     // Each side's own size in lots, so no two rows nor sides show one figure.
     t.bidSize = int16_t(1 + Random() % 50);
     t.askSize = int16_t(1 + Random() % 50);
+    SendTick(id, t);
+}
+
+void Session::SendTick(uint32_t id, const TickReply& t) {
+    uint8_t msg[kTickReplyLength] = {};
     Send(kFeedTick, id, msg, fdEncodeTickReply(msg, t));
+    if (!sendLog_) return;
+    // CLOCK_MONOTONIC, as a screen poller's grabs are stamped, the subscription's slot (its place
+    // among them, -1 for none) and symbol, then what the tick brings: a trade's price and size or
+    // a quote's bid, ask and sizes.
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    size_t slot = 0;
+    while (slot < subs_.size() && subs_[slot].id != id) ++slot;
+    const bool known = slot < subs_.size();
+    std::fprintf(sendLog_, "%lld %d %s %s %d %d %d %d\n", (long long)now.tv_sec * 1000000000LL + now.tv_nsec,
+                 known ? int(slot) : -1, known ? subs_[slot].symbol.c_str() : "-", t.kind == 1 ? "quote" : "trade",
+                 int(t.price), int(t.sizeOrAsk), int(t.bidSize), int(t.askSize));
 }
 
 bool Session::SendDueTrades(SimSecurity& s, uint32_t id) {
@@ -607,7 +626,6 @@ bool Session::SendDueTrades(SimSecurity& s, uint32_t id) {
     // with later, whatever the rate of the ticks. A simulated session (--date) stamps its ticks
     // with its own minute, which the ticks sent move on, as it stamps its quotes.
     if (s.sent >= s.done) return false;
-    uint8_t msg[kTickReplyLength] = {};
     TickReply t{};
     t.priceCode = 2;
     for (; s.sent < s.done; ++s.sent) {
@@ -628,7 +646,7 @@ bool Session::SendDueTrades(SimSecurity& s, uint32_t id) {
         t.minute = uint8_t(stamp % 60);
         t.price = trade.price;
         t.sizeOrAsk = trade.size;
-        Send(kFeedTick, id, msg, fdEncodeTickReply(msg, t));
+        SendTick(id, t);
     }
     return true;
 }
@@ -802,9 +820,11 @@ void Session::Run() {
         }
         if (!Flush()) break;
         if (record_ && out_.empty()) std::fflush(record_);
+        if (sendLog_ && out_.empty()) std::fflush(sendLog_);
         if (closeAfterFlush_ && out_.empty()) break;
     }
     if (record_) std::fflush(record_);
+    if (sendLog_) std::fflush(sendLog_);
 }
 }  // namespace
 
@@ -833,6 +853,7 @@ int RunFeedSimulator(const SimOptions& o) {
     std::printf("orravel-feedsim listening on 127.0.0.1:%u\n", unsigned(ntohs(sa.sin_port)));
     std::fflush(stdout);
     FILE* record = o.recordFile.empty() ? nullptr : std::fopen(o.recordFile.c_str(), "w");
+    FILE* sendLog = o.sendLogFile.empty() ? nullptr : std::fopen(o.sendLogFile.c_str(), "w");
     while (!gStop) {
         pollfd p{ls, POLLIN, 0};
         if (poll(&p, 1, 200) <= 0) continue;
@@ -840,11 +861,12 @@ int RunFeedSimulator(const SimOptions& o) {
         if (fd < 0) continue;
         int nd = 1;
         setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &nd, sizeof nd);
-        Session(fd, o, record).Run();
+        Session(fd, o, record, sendLog).Run();
         close(fd);
         if (o.once) break;
     }
     if (record) std::fclose(record);
+    if (sendLog) std::fclose(sendLog);
     close(ls);
     return 0;
 }

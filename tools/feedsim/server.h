@@ -12,6 +12,7 @@ struct SimOptions {
     std::string dataFolder;     // security data files (found by the symbol their resources name,
                                 // or named by symbol); generated data for any other symbol
     std::string recordFile;     // every message sent, one hex line each (logon refusals included)
+    std::string sendLogFile;    // every tick sent, one line each: when, to which subscription, what
     std::string serverMessage;  // a server message sent after each accepted logon
     int tickRate = 50;          // pushed ticks per second over all subscriptions; 0 = flat out
     // The mix of the pushed ticks. A market's (tradeShare -1): the day's scheduled trades as

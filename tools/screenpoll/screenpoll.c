@@ -1,7 +1,9 @@
 /* Grabs one window (or the root) through XShm every few milliseconds for a while and reports
  * the gaps between the grabs that changed: how long the screen went without a visible update.
- *   screenpoll WINDOW_ID SECONDS [INTERVAL_US] [GAP_MS]
- * Prints the number of changes, the gaps over GAP_MS (default 33) and the longest gap. */
+ *   screenpoll WINDOW_ID SECONDS [INTERVAL_US] [GAP_MS] [GRAB_LOG]
+ * Prints the number of changes, the gaps over GAP_MS (default 33) and the longest gap. With
+ * GRAB_LOG, writes there a line a grab: its CLOCK_MONOTONIC time in ns, then the runs of the
+ * window's pixel lines that changed since the grab before, as FIRST-LAST (from 0). */
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
@@ -22,7 +24,7 @@ static double Now(void) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        fprintf(stderr, "usage: screenpoll WINDOW_ID SECONDS [INTERVAL_US] [GAP_MS]\n");
+        fprintf(stderr, "usage: screenpoll WINDOW_ID SECONDS [INTERVAL_US] [GAP_MS] [GRAB_LOG]\n");
         return 2;
     }
     Display* d = XOpenDisplay(NULL);
@@ -35,6 +37,11 @@ int main(int argc, char** argv) {
     const double seconds = atof(argv[2]);
     const long interval = argc > 3 ? atol(argv[3]) : 1500;
     const double gapMs = argc > 4 ? atof(argv[4]) : 33.0;
+    FILE* grabLog = NULL;
+    if (argc > 5 && !(grabLog = fopen(argv[5], "w"))) {
+        fprintf(stderr, "screenpoll: cannot write %s\n", argv[5]);
+        return 1;
+    }
     XWindowAttributes a;
     if (!XGetWindowAttributes(d, w, &a)) return 1;
     XShmSegmentInfo shm;
@@ -67,6 +74,16 @@ int main(int argc, char** argv) {
         lastGrab = t;
         if (sinceGrab > longestGrab) longestGrab = sinceGrab;
         if (sinceGrab > 10) ++stalls, stalledUpTo = t;
+        if (grabLog) {
+            fprintf(grabLog, "%lld", (long long)(t * 1e9));
+            const size_t line = (size_t)img->bytes_per_line;
+            for (int y = 0, from = -1; y <= img->height; ++y) {
+                const int changed = y < img->height && memcmp(last + line * y, img->data + line * y, line) != 0;
+                if (changed && from < 0) from = y;
+                if (!changed && from >= 0) fprintf(grabLog, " %d-%d", from, y - 1), from = -1;
+            }
+            fputc('\n', grabLog);
+        }
         if (memcmp(last, img->data, size) != 0) {
             memcpy(last, img->data, size);
             double gap = (t - lastChange) * 1000;
@@ -91,6 +108,7 @@ int main(int argc, char** argv) {
     for (long i = 0; i < over && i < 20; ++i)
         printf("  gap %.1f ms ending at %.6f (CLOCK_MONOTONIC)%s\n", gaps[i] < 0 ? -gaps[i] : gaps[i], ends[i],
                gaps[i] < 0 ? " (poller held off)" : "");
+    if (grabLog) fclose(grabLog);
     XShmDetach(d, &shm);
     shmdt(shm.shmaddr);
     XCloseDisplay(d);
