@@ -86,6 +86,7 @@
 #include "tests/support/child_test.h"
 #include "tests/support/intraday_reading.h"
 #include "tests/support/qt_app.h"
+#include "tests/support/update_done.h"
 
 #include <QAction>
 #include <QApplication>
@@ -730,19 +731,16 @@ void Quit(Session& s) {
     else HandleMenuChoice((int32_t(kFileMenuID) << 16) | kFileQuitItem);  // no menu bar to choose it from
 }
 
-// A start's update of every slot has ended: no slot left to update or rebuild, no request out.
-bool StartsUpdateEnded() {
-    const RebuildBlock* rebuild = GetRebuildBlock(false);
-    return g.updateReady && g.updateIndex >= g.quoteSlotCount && (!rebuild || rebuild->slot == 0) &&
-           g.pendingRequestType == 0;
-}
+
+// The start's update has ended and the program has taken it as done.
+bool StartsUpdateReady() { return g.updateReady && StartsUpdateEnded(); }
 
 // The start of the session after a kill: its set-up and its update of every slot. Questions
 // that come up meanwhile are answered; the session's time begins again when it has ended.
 void AwaitStartsUpdate(Session& s, DialogRef dialog) {
     if (s.waitFrom == Clock::time_point{}) s.waitFrom = Clock::now();
     if (dialog) return Dialog(s, dialog);
-    const bool ended = !g.feedConnected || StartsUpdateEnded();
+    const bool ended = !g.feedConnected || StartsUpdateReady();
     const bool late = Clock::now() - s.waitFrom > std::chrono::seconds(60);
     if (!ended && !late) return;
     std::string store;
@@ -874,7 +872,7 @@ std::string ClockText(int64_t wall) {
 void NoteLive(Session& s) {
     s.lastWall = KWEasternWallSeconds(KWUnixNow());
     const bool live = g.quoteMonitorOn && g.feedConnected;
-    if (live && s.liveSince < 0 && StartsUpdateEnded()) {
+    if (live && s.liveSince < 0 && StartsUpdateReady()) {
         s.liveSince = s.lastWall;
         if (g.intradayFileSpec.name[0] != 0) (void)KWPathFromFSSpec(&g.intradayFileSpec, &s.liveStore);
         s.Saw("live after the start's update, the clock at " + ClockText(s.lastWall));

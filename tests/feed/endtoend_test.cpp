@@ -16,6 +16,7 @@
 #include "platform/tcp.h"
 #include "tests/feed/feed_fixture.h"
 #include "tests/feed/live_fixture.h"
+#include "tests/support/update_done.h"
 
 using namespace livetest;
 
@@ -102,7 +103,7 @@ TEST_F(EndToEnd, HalfAnHourOfTicksAndARebuildOfEverySlotLeaveEveryMinuteInTheSto
     auto halfHour = [&] {
         for (int i = 1; i <= 10; ++i)
             if (main.block->entries[i].lastTradeMinute < 600) return false;
-        return g.updateIndex >= g.quoteSlotCount && g.pendingRequestType == 0;
+        return StartsUpdateEnded();
     };
     double longest = Turns(90000, halfHour);
     ASSERT_TRUE(halfHour()) << "update at slot " << g.updateIndex;

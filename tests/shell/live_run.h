@@ -39,6 +39,7 @@
 #include "tests/support/dialog_steps.h"
 #include "tests/support/clock_text.h"
 #include "tests/support/qt_app.h"
+#include "tests/support/update_done.h"
 #include "ui/errors.h"
 
 namespace liverun {
@@ -185,11 +186,6 @@ inline std::vector<Stage> StartStages(bool linkStays = true) {
     };
 }
 
-// The start's update has walked every slot: none left, no rebuild request out and none bound.
-inline bool UpdateDone() {
-    const RebuildBlock* rebuild = GetRebuildBlock(false);
-    return g.updateIndex >= g.quoteSlotCount && g.pendingRequestType == 0 && (!rebuild || rebuild->slot == 0);
-}
 // Where the update stands, for a failure's message.
 inline std::string UpdateState() {
     const RebuildBlock* rebuild = GetRebuildBlock(false);

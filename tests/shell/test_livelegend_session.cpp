@@ -219,7 +219,7 @@ TEST(LiveLegendRun, DISABLED_OneDay) {
     std::vector<Stage> stages = run == 1 ? ServerStages() : std::vector<Stage>{};
     auto add = [&](std::vector<Stage> more) { stages.insert(stages.end(), more.begin(), more.end()); };
     add(StartStages());
-    add({{"the start's update", [] { return UpdateDone(); }, 60000},
+    add({{"the start's update", [] { return StartsUpdateEnded(); }, 60000},
          {"Charts > Bars > 5 Minutes on the row",
           [] { return SelectRow(kSecurity) && ChooseIn("Charts", "Bars", "5 Minutes"); }},
          {"the five-minute chart",

@@ -128,7 +128,7 @@ TEST_F(LiveSessionRun, StopLiveQuotesServesTheWindowsWhileTheServerHoldsItsLogOf
             longestGapMs = std::max(longestGapMs, std::chrono::duration<double, std::milli>(now - lastBeat).count());
         lastBeat = now;
     });
-    add({{"the update", [] { return UpdateDone(); }, 120000},
+    add({{"the update", [] { return StartsUpdateEnded(); }, 120000},
          {"Live > Stop Live Quotes",
           [&] {
               MainListBlock()->currentRow = 1;
@@ -310,7 +310,7 @@ TEST_P(ZoneRun, TheTimeColumnShowsMidnightForASecurityThatHasNotTraded) {
     std::vector<Stage> stages = ServerStages();
     for (const Stage& s : StartStages()) stages.push_back(s);
     std::string untraded, traded, local;
-    stages.push_back({"the update", [] { return UpdateDone(); }, 120000});
+    stages.push_back({"the update", [] { return StartsUpdateEnded(); }, 120000});
     stages.push_back({"the rows' times", [&] {
                           ListBlock* list = MainListBlock();
                           for (int16_t r = 1; r <= list->entryCount; ++r) {

@@ -41,6 +41,7 @@
 #include "tests/feed/live_fixture.h"
 #include "tests/shell/dialogs_fixture.h"
 #include "tests/support/dialog_steps.h"
+#include "tests/support/update_done.h"
 #include "tests/shell/simulator_account.h"
 #include "trading/alerts.h"
 #include "ui/dialogkit.h"
@@ -182,7 +183,6 @@ struct LiveSession : DialogsTest {
         }
         return true;
     }
-    bool UpdateDone() { return g.updateIndex >= g.quoteSlotCount && g.pendingRequestType == 0; }
     // A weekday session past its update, its first stock streaming and selected.
     SecurityRec& StreamingStock() {
         SetClock("2026-12-21 10:30");
@@ -192,7 +192,8 @@ struct LiveSession : DialogsTest {
         EXPECT_FALSE(stocks.empty());
         const int16_t row = stocks.empty() ? 1 : stocks.front();
         SecurityRec& e = List()->entries[row];
-        EXPECT_TRUE(Until([&] { return UpdateDone() && e.tradeSize > 0; }, 20000)) << "no trade after the update";
+        EXPECT_TRUE(Until([&] { return StartsUpdateEnded() && e.tradeSize > 0; }, 20000))
+            << "no trade after the update";
         List()->currentRow = row;
         return e;
     }
@@ -255,7 +256,7 @@ TEST_F(LiveSession, OnAWeekdayTheRowsFollowTheTrades) {
     }
     std::vector<int16_t> stocks = Stocks();
     ASSERT_GE(stocks.size(), 3u);
-    ASSERT_TRUE(Until([&] { return UpdateDone(); }, 20000)) << "update at slot " << g.updateIndex;
+    ASSERT_TRUE(Until([&] { return StartsUpdateEnded(); }, 20000)) << "update at slot " << g.updateIndex;
     std::map<int16_t, int32_t> volumeBefore;
     for (int16_t r : stocks) volumeBefore[r] = List()->entries[r].volume;
     ASSERT_TRUE(Until(
@@ -316,7 +317,7 @@ TEST_F(LiveSession, MinuteBarsReachTheStoreAndTheMinuteChart) {
     auto newestTrade = [&] {
         return e.tickRing.minutes[(e.tickRing.nextIndex + kTickRingLength - 1) % kTickRingLength];
     };
-    ASSERT_TRUE(Until([&] { return UpdateDone() && newestTrade() >= 630; }, 30000))
+    ASSERT_TRUE(Until([&] { return StartsUpdateEnded() && newestTrade() >= 630; }, 30000))
         << "the clock reached no later minute; update at slot " << g.updateIndex;
     std::map<int, float> stored = StoredToday(e.slot);
     ASSERT_FALSE(stored.empty());
@@ -513,7 +514,7 @@ TEST_F(LiveSession, ASaturdaySessionTellsTheUserNothingIsStored) {
     StartLive();
     EXPECT_NE(PString(g.lastTickerMessage).find("Market closed"), std::string::npos) << PString(g.lastTickerMessage);
     EXPECT_NE(Title().find("past days' minutes only, no live ones"), std::string::npos) << Title();
-    Until([&] { return UpdateDone(); }, 20000);
+    Until([&] { return StartsUpdateEnded(); }, 20000);
     std::vector<int32_t> counts(g.slotRecordCount, g.slotRecordCount + kQuoteSlotCount);
     Until([] { return false; }, 2000);
     EXPECT_NE(Title().find("past days' minutes only, no live ones"), std::string::npos) << Title();
@@ -552,7 +553,7 @@ TEST_F(LiveSession, AWeekendStartAsksTheDaysKeptUpToFridayAndNoMore) {
     StartSimulator();
     StartLive();
     EXPECT_NE(Title().find("market closed: past days' minutes only, no live ones"), std::string::npos) << Title();
-    ASSERT_TRUE(Until([&] { return UpdateDone(); }, 30000)) << "the Sunday start's update did not end";
+    ASSERT_TRUE(Until([&] { return StartsUpdateEnded(); }, 30000)) << "the Sunday start's update did not end";
     const auto sunday = storedDays(false);
     ASSERT_GE(sunday.size(), 10u);
     for (const auto& [symbol, days] : sunday) EXPECT_EQ(days, kept) << symbol << " after the Sunday start";
@@ -568,7 +569,7 @@ TEST_F(LiveSession, AWeekendStartAsksTheDaysKeptUpToFridayAndNoMore) {
     StartSimulator();
     StartLive();
     EXPECT_EQ(Title().find("market closed"), std::string::npos) << Title();
-    ASSERT_TRUE(Until([&] { return UpdateDone(); }, 30000)) << "the Monday start's update did not end";
+    ASSERT_TRUE(Until([&] { return StartsUpdateEnded(); }, 30000)) << "the Monday start's update did not end";
     std::set<int16_t> withMonday = kept;
     withMonday.insert(monday);
     for (const auto& [symbol, days] : storedDays(false)) EXPECT_EQ(days, withMonday) << symbol << " on Monday";
@@ -603,7 +604,7 @@ TEST_F(LiveSession, ASaturdaySessionChangesNoFigureAndStopShowsTheListAsBefore) 
     const std::string titleBefore = Title();
     const int16_t latestBefore = List()->latestDate;
     StartLive();
-    Until([&] { return UpdateDone(); }, 20000);
+    Until([&] { return StartsUpdateEnded(); }, 20000);
     Until([] { return false; }, 1000);
     for (int16_t r : Stocks()) {
         const SecurityRec& e = List()->entries[r];
@@ -663,7 +664,7 @@ TEST_F(LiveSession, EveryLiveRowShowsItsOwnSecuritysFigures) {
         }
     ASSERT_EQ(breadth.size(), 2u);
     StartLive();
-    ASSERT_TRUE(Until([&] { return UpdateDone(); }, 20000)) << "update at slot " << g.updateIndex;
+    ASSERT_TRUE(Until([&] { return StartsUpdateEnded(); }, 20000)) << "update at slot " << g.updateIndex;
     auto quoted = [&] {
         std::vector<int16_t> rows;
         for (int16_t r = 1; r <= List()->entryCount; ++r)
@@ -753,7 +754,9 @@ TEST_F(LiveSession, TheBreadthChainsAskAFewValuesASecondAndTheRowsShowEachOne) {
         if (List()->entries[r].kind == kKindGeneralMarket) rows.push_back(r);
     ASSERT_EQ(rows.size(), 2u);
     ASSERT_TRUE(Until(
-        [&] { return UpdateDone() && List()->entries[rows[0]].volume > 0 && List()->entries[rows[1]].volume > 0; },
+        [&] {
+            return StartsUpdateEnded() && List()->entries[rows[0]].volume > 0 && List()->entries[rows[1]].volume > 0;
+        },
         20000))
         << "the breadth rows never had their four figures";
     const auto before = ChainReplies(record);

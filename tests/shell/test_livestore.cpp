@@ -248,7 +248,7 @@ TEST(LiveStoreChild, DISABLED_Run) {
     bool before = false, ordered = true;
     auto add = [&](std::vector<Stage> more) { stages.insert(stages.end(), more.begin(), more.end()); };
     auto updated = [&](const char* when) {
-        add({{std::string("the update ") + when, [] { return UpdateDone(); }, 120000},
+        add({{std::string("the update ") + when, [] { return StartsUpdateEnded(); }, 120000},
              {std::string("the store ") + when, [when] {
                   ExpectStoreWhole(when);
                   return true;
@@ -275,7 +275,7 @@ TEST(LiveStoreChild, DISABLED_Run) {
     // the last session that is over, and no history request left open.
     auto update = [&] {
         const std::vector<int16_t> whole = DaysToMakeWhole();
-        add({{"the update", [] { return UpdateDone(); }, 120000, [] { return UpdateState(); }},
+        add({{"the update", [] { return StartsUpdateEnded(); }, 120000, [] { return UpdateState(); }},
              {"the days before today stored whole", [whole] { return DaysShort(whole).empty(); }, 20000,
               [whole] { return "not whole: " + DaysShort(whole) + UpdateState(); }},
              {"the histories after the update",
@@ -307,7 +307,7 @@ TEST(LiveStoreChild, DISABLED_Run) {
     } else if (phase == "damaged-week") {  // the demo's week as an older run and a damaged disk left it
         add(ServerStages());
         add(StartStages());
-        add({{"the update", [] { return UpdateDone(); }, 120000}});
+        add({{"the update", [] { return StartsUpdateEnded(); }, 120000}});
     } else if (phase == "wednesday" || phase == "sunday") {
         add(StartStages());
         update();
@@ -375,10 +375,11 @@ TEST(LiveStoreChild, DISABLED_Run) {
         const std::vector<int16_t> whole = DaysToMakeWhole();
         if (phase == "stopped") add(ServerStages());
         add(StartStages());
-        add({{"the update", [] { return UpdateDone(); }, 120000}, {"the days before whole", [whole] {
-                                                                       ExpectDaysWhole("after the update", whole);
-                                                                       return true;
-                                                                   }}});
+        add({{"the update", [] { return StartsUpdateEnded(); }, 120000}, {"the days before whole", [whole] {
+                                                                              ExpectDaysWhole("after the update",
+                                                                                              whole);
+                                                                              return true;
+                                                                          }}});
         auto since = std::make_shared<Clock::time_point>();
         add({{"a few seconds of trades",
               [since] {
@@ -397,7 +398,7 @@ TEST(LiveStoreChild, DISABLED_Run) {
         };
         add(ServerStages());
         add(StartStages());
-        add({mark("live"), {"the update", [] { return UpdateDone(); }, 120000}, mark("updated")});
+        add({mark("live"), {"the update", [] { return StartsUpdateEnded(); }, 120000}, mark("updated")});
         add({{"the kill", [] { return false; }, 300000}});
     } else if (phase == "after-kill") {
         const auto before = ReadMinutes(root + "/before-kill.txt");
@@ -421,14 +422,14 @@ TEST(LiveStoreChild, DISABLED_Run) {
                   return Clock::now() - *since > std::chrono::seconds(3);
               }},
              storeWhole("3 s after the start"),
-             {"the update", [] { return UpdateDone(); }, 120000},
+             {"the update", [] { return StartsUpdateEnded(); }, 120000},
              storeWhole("after the update")});
     } else if (phase == "midnight") {
         // Live from Monday evening through the night into Tuesday's market on a fast clock,
         // the quotes left running: the quit comes once two hours of Tuesday's market are past.
         add(ServerStages());
         add(StartStages());
-        add({{"the update", [] { return UpdateDone(); }, 120000},
+        add({{"the update", [] { return StartsUpdateEnded(); }, 120000},
              {"two hours of Tuesday's market",
               [] {
                   const DayNumber tuesday = Day(2026, 12, 22);
@@ -782,7 +783,7 @@ TEST_P(MisbehavingServer, TheFirstStartStillLeavesEachDayOnceInTimeOrder) {
     fdSetSessionPort(sim->port);
     std::vector<Stage> stages = ServerStages();
     for (const Stage& s : StartStages()) stages.push_back(s);
-    stages.push_back({"the update", [] { return UpdateDone(); }, 120000});
+    stages.push_back({"the update", [] { return StartsUpdateEnded(); }, 120000});
     stages.push_back({"the store", [] {
                           ExpectStoreWhole("after the first start");
                           return true;

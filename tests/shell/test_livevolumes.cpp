@@ -120,7 +120,7 @@ TEST(LiveVolumesChild, DISABLED_Run) {
     auto add = [&](std::vector<Stage> more) { stages.insert(stages.end(), more.begin(), more.end()); };
     if (monday) add(ServerStages());
     add(StartStages());
-    add({{"the update", [] { return UpdateDone(); }, 120000}});
+    add({{"the update", [] { return StartsUpdateEnded(); }, 120000}});
     if (monday) {
         auto closed = std::make_shared<Clock::time_point>();
         add({{"the close and the last trades after it",

@@ -40,6 +40,7 @@
 #include "tests/shell/simulator_account.h"
 #include "tests/support/child_test.h"
 #include "tests/support/qt_app.h"
+#include "tests/support/update_done.h"
 #include "ui/windows.h"
 
 namespace {
@@ -370,11 +371,7 @@ TEST(NextDayRun, DISABLED_OneRun) {
                              std::strcpy(g.serverHostName, "127.0.0.1");
                              EXPECT_TRUE(SessionRun::Choose("Live", "Start Live Quotes"));
                          }});
-        steps.push_back({[] {
-                             return g.quoteMonitorOn && g.feedConnected && g.updateIndex >= g.quoteSlotCount &&
-                                    g.pendingRequestType == 0;
-                         },
-                         nullptr});
+        steps.push_back({[] { return g.quoteMonitorOn && g.feedConnected && StartsUpdateEnded(); }, nullptr});
     } else {
         steps.push_back({nullptr, [] { EXPECT_EQ(g.quoteMonitorOn, 0); }});
     }
@@ -623,11 +620,7 @@ TEST(LiveBarRun, DISABLED_OneDay) {
     add(daily.Open("Borealis Energy"));
     if (run == 2) add(weekly.Open("Cobalt Systems", kChartWeeklyItem));
     add({{nullptr, [] { EXPECT_TRUE(SessionRun::Choose("Live", "Start Live Quotes")); }},
-         {[] {
-              return g.quoteMonitorOn && g.feedConnected && g.updateIndex >= g.quoteSlotCount &&
-                     g.pendingRequestType == 0;
-          },
-          nullptr}});
+         {[] { return g.quoteMonitorOn && g.feedConnected && StartsUpdateEnded(); }, nullptr}});
     for (Followed* f : run == 1 ? std::vector<Followed*>{&daily} : std::vector<Followed*>{&daily, &weekly})
         add({f->CheckedWhen("on the live bar", &seen), f->CheckedWhen("after more trades", &seen)});
     if (run == 1) {
